@@ -1,0 +1,231 @@
+#include "engine/screen.h"
+
+#include "engine/engine.h"
+
+namespace gravitix {
+
+int gridIndex(int column, int row, int sizeIndex) { return column + 12 * row - 13 * sizeIndex + 13; }
+
+std::int8_t tileFor(CellCode code, int special)
+{
+    if (special != special::none)
+        return static_cast<std::int8_t>(special + 11);
+    if (code == emptyCode)
+        return tile::empty;
+    if (code == highlightCode)
+        return tile::highlight;
+    return static_cast<std::int8_t>(code % 11);
+}
+
+int previewCellIndex(int i, PieceKind kind, int group)
+{
+    const CatalogueEntry& entry = PieceCatalogue[kind];
+    const int c = entry.entries[i].column;
+    const int r = entry.entries[i].row;
+    const int w = entry.colCentreFlag;
+    const int h = entry.rowCentreFlag;
+    const int base = 29 * group;
+    // Odd widths sit on the three-column lattice, with two outer cells for the row of
+    // five; even widths on the four-column lattice.
+    if (w == 1) {
+        if (c == 3)
+            return base + 27;
+        if (c == 7)
+            return base + 28;
+        if (h == 1)
+            return base + c + 17;
+        return base + c + 3 * r - 9 * h + 8;
+    }
+    return base + c + 4 * r + 4 * h - 4;
+}
+
+std::int8_t previewTile(PieceKind kind, int special)
+{
+    if (special != special::none)
+        return static_cast<std::int8_t>(special + 11);
+    if (kind != 0)
+        return static_cast<std::int8_t>(kind % 11);
+    return tile::empty;
+}
+
+std::string countText(int count)
+{
+    const std::string text = "   " + std::to_string(count);
+    return text.substr(text.size() - 4);
+}
+
+Screen::Screen(Engine& engine) : engine(engine)
+{
+    grid.fill(tile::empty);
+    preview.fill(tile::empty);
+}
+
+void Screen::setGridTile(int cell, std::int8_t tile)
+{
+    // Cells outside the grid are outside every caller's contract; they draw nothing.
+    if (cell < 0 || cell >= gridCellCount || grid[cell] == tile)
+        return;
+    grid[cell] = tile;
+    gridChanged(cell);
+}
+
+void Screen::setPreviewTile(int cell, std::int8_t tile)
+{
+    if (cell < 0 || cell >= previewCellCount || preview[cell] == tile)
+        return;
+    preview[cell] = tile;
+    previewChanged(cell);
+}
+
+void Screen::paintCell(std::int16_t column, std::int16_t row, CellCode code)
+{
+    if (row <= 0)
+        return;
+    setGridTile(gridIndex(column, row, engine.container.sizeIndex), tileFor(code, engine.piece.special));
+}
+
+void Screen::clearCell(std::int16_t column, std::int16_t row)
+{
+    if (row <= 0)
+        return;
+    setGridTile(gridIndex(column, row, engine.container.sizeIndex), tile::empty);
+}
+
+void Screen::drawFrame()
+{
+    const int size = engine.container.sizeIndex;
+    // The large container fills the grid and is framed by the background picture.
+    if (size >= 2)
+        return;
+    auto set = [&](int gridRow, int gridColumn, std::int8_t tile) { setGridTile(gridRow * gridColumns + gridColumn, tile); };
+    if (size == 0) {
+        // The small frame sits one ring in; the outermost ring is emptied.
+        for (int c = 0; c < gridColumns; ++c) {
+            set(0, c, tile::empty);
+            set(gridRows - 1, c, tile::empty);
+        }
+        for (int r = 1; r < gridRows - 1; ++r) {
+            set(r, 0, tile::empty);
+            set(r, gridColumns - 1, tile::empty);
+        }
+    }
+    const int top = 1 - size;
+    const int bottom = gridRows - 1 - top;
+    const int left = top;
+    const int right = gridColumns - 1 - top;
+    for (int c = left + 1; c < right; ++c) {
+        set(top, c, tile::frameTop);
+        set(bottom, c, tile::frameBottom);
+    }
+    for (int r = top + 1; r < bottom; ++r) {
+        set(r, left, tile::frameLeft);
+        set(r, right, tile::frameRight);
+    }
+    set(top, left, tile::cornerTopLeft);
+    set(top, right, tile::cornerTopRight);
+    set(bottom, left, tile::cornerBottomLeft);
+    set(bottom, right, tile::cornerBottomRight);
+}
+
+void Screen::drawPreview()
+{
+    // Empty what the last call drew before drawing both places afresh.
+    for (int s = 1; s <= 10; ++s)
+        setPreviewTile(previewCellsInUse[s], tile::empty);
+    const QueuedPiece places[2] = {engine.nextQueue.first, engine.nextQueue.second};
+    for (int group = 0; group < 2; ++group) {
+        const QueuedPiece& queued = places[group];
+        if (queued.kind < 1 || queued.kind > kindCount)
+            continue;
+        for (int i = 1; i <= cellCount(queued.kind); ++i) {
+            const int cell = previewCellIndex(i, queued.kind, group);
+            setPreviewTile(cell, previewTile(queued.kind, queued.special));
+            previewCellsInUse[i + 5 * group] = static_cast<std::int16_t>(cell);
+        }
+    }
+}
+
+void Screen::printCount(int box, int count)
+{
+    std::string text = countText(count);
+    if (counts[box] == text)
+        return;
+    counts[box] = std::move(text);
+    countChanged(box);
+}
+
+void Screen::drawStatsCount(std::int16_t index)
+{
+    printCount(index, engine.pieceStats[index]);
+    printCount(0, engine.pieceStats[0]);
+}
+
+void Screen::updatePanels()
+{
+    const int showNext = engine.currentPrefs[slot::showNext];
+    upperPreviewShown = showNext > 0;
+    lowerPreviewShown = showNext == 2;
+    statsShown = engine.currentPrefs[slot::showStats] == 1;
+    if (statsShown)
+        for (int i = 1; i <= 32; ++i)
+            drawStatsCount(static_cast<std::int16_t>(i));
+    panelsChanged();
+}
+
+void Screen::showScore()
+{
+    if (engine.score < 0)
+        engine.score = 0;
+    scoreText = " " + std::to_string(engine.score);
+    labelsChanged();
+}
+
+void Screen::togglePause()
+{
+    if (engine.gameRunning == 0)
+        return;
+    engine.paused = static_cast<std::int16_t>(1 - engine.paused);
+    pauseChecked = engine.paused == 1;
+    statusText = pauseChecked ? "Paused" : "";
+    menusChanged();
+    labelsChanged();
+}
+
+void Screen::toggleSound()
+{
+    engine.soundOn = static_cast<std::int16_t>(1 - engine.soundOn);
+    soundChecked = engine.soundOn == 1;
+    menusChanged();
+}
+
+void Screen::setTimer1Interval(int milliseconds)
+{
+    timerInterval = milliseconds;
+    timerChanged();
+}
+
+void Screen::setTimer1Enabled(bool enabled)
+{
+    timerEnabled = enabled;
+    timerChanged();
+}
+
+void Screen::setPauseEnabled(bool enabled)
+{
+    pauseEnabled = enabled;
+    menusChanged();
+}
+
+void Screen::setPauseChecked(bool checked)
+{
+    pauseChecked = checked;
+    menusChanged();
+}
+
+void Screen::setStatus(std::string_view text)
+{
+    statusText = text;
+    labelsChanged();
+}
+
+} // namespace gravitix

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/catalogue.h"
+#include "engine/hooks.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace gravitix {
+
+class Engine;
+
+inline constexpr int gridColumns = 12;
+inline constexpr int gridRows = 22;
+inline constexpr int gridCellCount = gridColumns * gridRows;
+inline constexpr int previewCellCount = 58;
+inline constexpr int countBoxCount = 33;
+
+namespace tile {
+inline constexpr std::int8_t empty = 11;
+inline constexpr std::int8_t highlight = 18;
+inline constexpr std::int8_t frameLeft = 19;
+inline constexpr std::int8_t frameRight = 20;
+inline constexpr std::int8_t frameBottom = 21;
+inline constexpr std::int8_t frameTop = 22;
+inline constexpr std::int8_t cornerTopLeft = 23;
+inline constexpr std::int8_t cornerTopRight = 24;
+inline constexpr std::int8_t cornerBottomLeft = 25;
+inline constexpr std::int8_t cornerBottomRight = 26;
+inline constexpr int count = 27;
+} // namespace tile
+
+// The board grid cell that shows container cell (column, row) for a container size.
+int gridIndex(int column, int row, int sizeIndex);
+// The tile a painted cell shows: the special's own while one is active, else by code.
+std::int8_t tileFor(CellCode code, int special);
+// The preview cell (0-57) of catalogue entry i of a kind, in group 0 or 1.
+int previewCellIndex(int i, PieceKind kind, int group);
+// The tile of a queued piece's cell: its special's, else its kind's, else empty.
+std::int8_t previewTile(PieceKind kind, int special);
+// A count as the statistics panel prints it: four characters, right-aligned.
+std::string countText(int count);
+
+// The main window as the engine sees it: the tile on every board and preview
+// cell, the statistics texts, the labels, the menu states and the timer. It
+// implements the display hooks once for every front end; the window paints
+// from it, the headless driver prints it. A subclass hears of each change and
+// supplies the sound and the high-score entry.
+class Screen : public Hooks {
+public:
+    explicit Screen(Engine& engine);
+
+    std::array<std::int8_t, gridCellCount> grid;
+    std::array<std::int8_t, previewCellCount> preview;
+    // Index 0 is the total; a box never drawn holds "".
+    std::array<std::string, countBoxCount> counts;
+    // Cells last drawn for the first queued piece (slots 1-5) and the second (6-10).
+    std::array<std::int16_t, 11> previewCellsInUse{};
+    bool upperPreviewShown = false;
+    bool lowerPreviewShown = false;
+    bool statsShown = false;
+    std::string scoreText;
+    std::string statusText;
+    bool timerEnabled = false;
+    int timerInterval = 0;
+    bool pauseEnabled = false;
+    bool pauseChecked = false;
+    bool soundChecked = false;
+
+    // 0 no preview shown, 1 the upper only, 2 both.
+    int previewGroupsShown() const { return upperPreviewShown ? (lowerPreviewShown ? 2 : 1) : 0; }
+
+    void paintCell(std::int16_t column, std::int16_t row, CellCode code) override;
+    void clearCell(std::int16_t column, std::int16_t row) override;
+    void drawFrame() override;
+    void drawPreview() override;
+    void drawStatsCount(std::int16_t index) override;
+    void updatePanels() override;
+    void showScore() override;
+    void togglePause() override;
+    void toggleSound() override;
+    void setTimer1Interval(int milliseconds) override;
+    int timer1Interval() const override { return timerInterval; }
+    void setTimer1Enabled(bool enabled) override;
+    void setPauseEnabled(bool enabled) override;
+    void setPauseChecked(bool checked) override;
+    void setStatus(std::string_view text) override;
+
+protected:
+    // Each is called after the state it names has changed.
+    virtual void gridChanged(int /*cell*/) {}
+    virtual void previewChanged(int /*cell*/) {}
+    virtual void countChanged(int /*box*/) {}
+    virtual void panelsChanged() {}
+    virtual void labelsChanged() {}
+    virtual void menusChanged() {}
+    virtual void timerChanged() {}
+
+    Engine& engine;
+
+private:
+    void setGridTile(int cell, std::int8_t tile);
+    void setPreviewTile(int cell, std::int8_t tile);
+    void printCount(int box, int count);
+};
+
+} // namespace gravitix

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the game when something changed and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+. tools/deps.sh
+ensure_packages "${GRAVITIX_PACKAGES[@]}"
+
+configure_once build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --target gravitix
+exec ./build/shell/gravitix "$@"
