@@ -54,6 +54,19 @@ std::string countText(int count)
     return text.substr(text.size() - 4);
 }
 
+std::string cueName(std::int16_t cue, int speedDelay)
+{
+    switch (cue) {
+    case cue::applause: return "APPLAUSE";
+    case cue::drop: return "DROP";
+    case cue::water: return "WATER";
+    case cue::bomb: return "BOMB";
+    default: break;
+    }
+    const std::string number = std::to_string(speedDelay + 100);
+    return "SND" + number.substr(number.size() - 2);
+}
+
 Screen::Screen(Engine& engine) : engine(engine)
 {
     grid.fill(tile::empty);

@@ -41,6 +41,9 @@ int previewCellIndex(int i, PieceKind kind, int group);
 std::int8_t previewTile(PieceKind kind, int special);
 // A count as the statistics panel prints it: four characters, right-aligned.
 std::string countText(int count);
+// The wave file a cue plays, without its extension; every cue that is not one of
+// the four named ones is the row-removal sound of the current speed (SND00-SND40).
+std::string cueName(std::int16_t cue, int speedDelay);
 
 // The main window as the engine sees it: the tile on every board and preview
 // cell, the statistics texts, the labels, the menu states and the timer. It
