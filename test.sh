@@ -11,6 +11,6 @@ cmake --build build
 ctest --test-dir build --output-on-failure -j2 --timeout 900
 
 configure_once build-sanitize -DCMAKE_BUILD_TYPE=Debug -DGRAVITIX_ENGINE_ONLY=ON \
-  "-DCMAKE_CXX_FLAGS=-O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  "-DCMAKE_CXX_FLAGS=-O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS -fno-omit-frame-pointer"
 cmake --build build-sanitize
 ctest --test-dir build-sanitize --output-on-failure -j2 --timeout 900

@@ -68,13 +68,12 @@ TEST(Sim, MalformedLinesStopWithTheirLineNumberAndRunNothingOfTheLine)
         const Result result = simulate(c.script);
         EXPECT_EQ(result.code, 2);
         EXPECT_EQ(result.err, c.error);
-        // The trace so far stays; nothing of the bad line is printed.
+        // The trace so far stays, and nothing of the bad line is printed: the
+        // output is that of the script without it.
         std::string script = c.script;
-        while (!script.empty() && (script.back() == '\n' || script.back() == '\r'))
-            script.pop_back();
-        const std::string badLine = script.substr(script.find_last_of('\n') + 1);
-        EXPECT_EQ(result.out.find("> start\n"), 0u);
-        EXPECT_EQ(result.out.find("> " + badLine), std::string::npos);
+        script.pop_back();
+        const std::string before = script.substr(0, script.find_last_of('\n') + 1);
+        EXPECT_EQ(result.out, simulate(before).out);
     }
 }
 
