@@ -14,9 +14,9 @@ class Random;
 
 // The player's choices, slots 1 to 16 (index 0 is unused).
 struct Preferences {
-    std::array<std::int16_t, 17> slots{};
-    std::int16_t& operator[](int slot) { return slots[slot]; }
-    std::int16_t operator[](int slot) const { return slots[slot]; }
+    std::array<std::int16_t, 17> values{};
+    std::int16_t& operator[](int slot) { return values[slot]; }
+    std::int16_t operator[](int slot) const { return values[slot]; }
     friend bool operator==(const Preferences&, const Preferences&) = default;
 };
 

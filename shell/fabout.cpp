@@ -1,0 +1,65 @@
+#include "shell/fabout.h"
+
+#include "shell/windows.h"
+#include "view/picture.h"
+#include "view/twips.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace gravitix {
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+Fabout::Fabout(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("About Gravitix"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(pixels(3975), pixels(2535));
+    setFont(windowFont());
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    const QPixmap icon(QStringLiteral(":/pictures/icon.xpm"));
+    for (const int left : {240, 3240}) {
+        auto* image = new PictureView(icon, this);
+        image->setGeometry(twipRect(left, 240, 480, 480));
+    }
+
+    makeLabel(this, "LTitle", QStringLiteral("Gravitix for Windows"), twipRect(840, 240, 2295, 480));
+    makeLabel(this, "Lfor", QStringLiteral("Version 1.04-32"), twipRect(840, 600, 2295, 255));
+    makeLabel(this, "Lby", QStringLiteral("by Gravitix contributors, 2026"), twipRect(480, 960, 3015, 255));
+
+    auto* CaboutOK = new QPushButton(QStringLiteral("&OK"), this);
+    CaboutOK->setObjectName(QStringLiteral("CaboutOK"));
+    CaboutOK->setGeometry(twipRect(240, 2040, 1335, 375));
+    // Enter presses it as the default button; Escape rejects the dialog, which hides it just the same.
+    CaboutOK->setDefault(true);
+    connect(CaboutOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    centreOnScreen(*this);
+}
+
+void Fabout::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    // Only the close box destroys the window, so that its next use centres it afresh.
+    if (event->spontaneous() && event->isAccepted())
+        deleteLater();
+}
+
+} // namespace gravitix

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+namespace gravitix {
+
+class FrmGravitix;
+
+// The first window of every run. Building it runs the start-up sequence on the
+// (still hidden) main window; OK or its close box lead to the main window.
+class FrmWelc : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit FrmWelc(FrmGravitix& main);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void startUp();
+    void WCOK_Click();
+
+    FrmGravitix& main;
+};
+
+} // namespace gravitix

@@ -1,0 +1,15 @@
+#include "shell/frmgravitix.h"
+#include "shell/frmwelc.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Gravitix"));
+    // The main window comes first, hidden: the welcome window's start-up sets it up.
+    gravitix::FrmGravitix window;
+    gravitix::FrmWelc welcome(window);
+    welcome.show();
+    return QApplication::exec();
+}
