@@ -10,23 +10,10 @@
 
 namespace gravitix {
 
-namespace {
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return label;
-}
-
-} // namespace
-
 Fabout::Fabout(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About Gravitix"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(fixedDialogFlags);
     setFixedSize(pixels(3975), pixels(2535));
     setFont(windowFont());
     QPalette white = palette();
@@ -40,9 +27,9 @@ Fabout::Fabout(QWidget* parent) : QDialog(parent)
         image->setGeometry(twipRect(left, 240, 480, 480));
     }
 
-    makeLabel(this, "LTitle", QStringLiteral("Gravitix for Windows"), twipRect(840, 240, 2295, 480));
-    makeLabel(this, "Lfor", QStringLiteral("Version 1.04-32"), twipRect(840, 600, 2295, 255));
-    makeLabel(this, "Lby", QStringLiteral("by Gravitix contributors, 2026"), twipRect(480, 960, 3015, 255));
+    centredLabel(this, "LTitle", QStringLiteral("Gravitix for Windows"), twipRect(840, 240, 2295, 480));
+    centredLabel(this, "Lfor", QStringLiteral("Version 1.04-32"), twipRect(840, 600, 2295, 255));
+    centredLabel(this, "Lby", QStringLiteral("by Gravitix contributors, 2026"), twipRect(480, 960, 3015, 255));
 
     auto* CaboutOK = new QPushButton(QStringLiteral("&OK"), this);
     CaboutOK->setObjectName(QStringLiteral("CaboutOK"));

@@ -26,10 +26,7 @@ constexpr QSize clientSize{512, 322};
 
 QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QLabel* label = centredLabel(parent, name, QString(), geometry);
     // The system's window colour, which is the background of a document, not of a dialog.
     label->setBackgroundRole(QPalette::Base);
     label->setForegroundRole(QPalette::WindowText);

@@ -17,15 +17,6 @@ namespace gravitix {
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return label;
-}
-
 // The user's configuration folder.
 QString configHome()
 {
@@ -38,7 +29,7 @@ QString configHome()
 FrmWelc::FrmWelc(FrmGravitix& main) : main(main)
 {
     setWindowTitle(QStringLiteral("Welcome to Gravitix"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(fixedDialogFlags);
     setFixedSize(pixels(4065), pixels(2580));
     setFont(windowFont());
     // The system's window colour, as behind a document.
@@ -48,8 +39,8 @@ FrmWelc::FrmWelc(FrmGravitix& main) : main(main)
     auto* logo = new PictureView(QPixmap(QStringLiteral(":/pictures/logo.xpm")), this);
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setGeometry(twipRect(1155, 345, 1770, 315));
-    makeLabel(this, "Label2", QStringLiteral("Copyright © 2026"), twipRect(1095, 855, 1935, 285));
-    makeLabel(this, "Label1", QStringLiteral("Gravitix team"), twipRect(1245, 1230, 1590, 255));
+    centredLabel(this, "Label2", QStringLiteral("Copyright © 2026"), twipRect(1095, 855, 1935, 285));
+    centredLabel(this, "Label1", QStringLiteral("Gravitix team"), twipRect(1245, 1230, 1590, 255));
     auto* WCOK = new QPushButton(QStringLiteral("&OK"), this);
     WCOK->setObjectName(QStringLiteral("WCOK"));
     WCOK->setGeometry(twipRect(1410, 1890, 1185, 375));

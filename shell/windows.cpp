@@ -1,6 +1,7 @@
 #include "shell/windows.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
@@ -16,6 +17,15 @@ void centreOnScreen(QWidget& window)
         return;
     const QRect area = screen->geometry();
     window.move(area.x() + area.width() / 2 - window.width() / 2, area.y() + area.height() / 2 - window.height() / 2);
+}
+
+QLabel* centredLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
 }
 
 bool askQuestion(QWidget* parent, const QString& question)

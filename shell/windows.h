@@ -1,5 +1,9 @@
 #pragma once
 
+#include <Qt>
+
+class QLabel;
+class QRect;
 class QString;
 class QWidget;
 
@@ -10,6 +14,13 @@ void centreOnScreen(QWidget& window);
 
 // A question with Yes (the default) and No and the game's title; true only for Yes.
 bool askQuestion(QWidget* parent, const QString& question);
+
+// A label with its text centred, named as the window's control.
+QLabel* centredLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
+
+// A small fixed window with a title and a close box, but no minimise or maximise button.
+inline constexpr Qt::WindowFlags fixedDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // The title of every question and message box.
 inline constexpr char questionTitle[] = "GRAVITIX";
