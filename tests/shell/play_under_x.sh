@@ -28,6 +28,10 @@ fail() {
     echo "--- game output" >&2
     cat "$work/game.log" >&2
   fi
+  if [ -f "$work/xvfb.log" ]; then
+    echo "--- X server on ${DISPLAY:-?} (alive: $(kill -0 "$xvfb_pid" 2>/dev/null && echo yes || echo no))" >&2
+    cat "$work/xvfb.log" >&2
+  fi
   exit 1
 }
 
@@ -71,14 +75,27 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 wait_for 20 eval 'timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1' || fail "cannot reach the X server on $DISPLAY"
 
 mkdir -p "$work/config"
-(
-  cd "$work"
-  unset QT_SCALE_FACTOR WAYLAND_DISPLAY
-  exec env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" timeout 120 "$game" >"$work/game.log" 2>&1
-) &
-game_pid=$!
+start_game() {
+  (
+    cd "$work"
+    unset QT_SCALE_FACTOR WAYLAND_DISPLAY
+    exec env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" timeout 120 "$game" >"$work/game.log" 2>&1
+  ) &
+  game_pid=$!
+}
+game_alive() { kill -0 "$game_pid" 2>/dev/null; }
+welcome_or_gone() { has_window 'Welcome to Gravitix' || ! game_alive; }
 
-wait_for 30 has_window 'Welcome to Gravitix' || fail "no welcome window"
+start_game
+wait_for 30 welcome_or_gone || fail "no welcome window"
+# A game that could not reach the fresh server at all gets one more start.
+if ! game_alive && grep -q 'could not connect to display' "$work/game.log"; then
+  echo "the game could not reach $DISPLAY; starting it once more" >&2
+  cat "$work/game.log" >&2
+  start_game
+  wait_for 30 welcome_or_gone || fail "no welcome window"
+fi
+game_alive || fail "the game ended at start-up"
 welcome=$(window_id 'Welcome to Gravitix')
 eval "$(xdotool getwindowgeometry --shell "$welcome")"
 [ "$WIDTH" = 271 ] && [ "$HEIGHT" = 172 ] || fail "welcome window is ${WIDTH}x${HEIGHT}"
