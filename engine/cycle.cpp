@@ -75,16 +75,21 @@ void Engine::dealNext()
         }
         next.special = special::none;
         const float s = draw();
+        // A class of several kinds draws once more for the kind within it.
+        auto kindOf = [&](SizeClass sizeClass) {
+            const KindRange kinds = kindsOf(sizeClass);
+            return kinds.first == kinds.last ? kinds.first : i16(kinds.first + drawBelow(kinds.last - kinds.first + 1));
+        };
         if (s > sizeThresholds[4])
-            next.kind = i16(drawBelow(7) + 5);
+            next.kind = kindOf(SizeClass::Tetra);
         else if (s > sizeThresholds[3])
-            next.kind = i16(drawBelow(18) + 12);
+            next.kind = kindOf(SizeClass::Penta);
         else if (s > sizeThresholds[2])
-            next.kind = i16(drawBelow(2) + 3);
+            next.kind = kindOf(SizeClass::Tri);
         else if (s > sizeThresholds[1])
-            next.kind = 2;
+            next.kind = kindOf(SizeClass::Di);
         else
-            next.kind = 1;
+            next.kind = kindOf(SizeClass::Mono);
         break;
     }
     nextQueue.second = next;
@@ -281,7 +286,9 @@ void Engine::lockPiece()
     }
 }
 
-void Engine::queueIfEmptied(int row)
+// A square destroyed by a bomb or weight: the row's count falls, and a row left
+// empty waits for removal.
+void Engine::squareDestroyed(int row)
 {
     std::int16_t& fill = container.fillOf(row);
     fill -= 1;

@@ -157,7 +157,7 @@ private:
     void lockPiece();
     void settleStep();
     void endRowRemovalPause();
-    void queueIfEmptied(int row);
+    void squareDestroyed(int row);
     void candidateFor(Move move);
 
     void bombLanding();

@@ -35,7 +35,7 @@ void Engine::bombLanding()
         if (cell > emptyCode) {
             score -= 10;
             cell = emptyCode;
-            queueIfEmptied(row);
+            squareDestroyed(row);
         }
     });
     animPhase = 1;
@@ -71,7 +71,7 @@ void Engine::weightSinkingStep()
         if (cell > emptyCode) {
             score -= 5;
             cell = emptyCode;
-            queueIfEmptied(weightRow);
+            squareDestroyed(weightRow);
         }
     }
     weightRow += 1;
