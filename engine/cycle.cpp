@@ -8,25 +8,12 @@ namespace gravitix {
 
 namespace {
 
-std::int16_t i16(int value) { return static_cast<std::int16_t>(value); }
-
 // Int(r x n): the single-precision product, truncated.
 int truncatedProduct(float r, int n) { return static_cast<int>(r * static_cast<float>(n)); }
 
 std::int16_t multiplierFor(int speedDelay) { return i16(10 - roundHalfEven(speedDelay, 5)); }
 
 } // namespace
-
-Preferences defaultPreferences()
-{
-    Preferences prefs;
-    for (int s = 1; s <= 16; ++s)
-        prefs[s] = 1;
-    prefs[slot::specialsOften] = 0;
-    prefs[slot::showStats] = 0;
-    prefs[slot::showNext] = 2;
-    return prefs;
-}
 
 Engine::Engine(Hooks& hooks, Random& random) : hooks(hooks), random(random) {}
 

@@ -2,6 +2,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/container.h"
+#include "engine/preferences.h"
 #include "engine/types.h"
 
 #include <array>
@@ -11,36 +12,6 @@ namespace gravitix {
 
 class Hooks;
 class Random;
-
-// The player's choices, slots 1 to 16 (index 0 is unused).
-struct Preferences {
-    std::array<std::int16_t, 17> values{};
-    std::int16_t& operator[](int slot) { return values[slot]; }
-    std::int16_t operator[](int slot) const { return values[slot]; }
-    friend bool operator==(const Preferences&, const Preferences&) = default;
-};
-
-namespace slot {
-inline constexpr int mono = 1;
-inline constexpr int di = 2;
-inline constexpr int tri = 3;
-inline constexpr int tetra = 4;
-inline constexpr int penta = 5;
-inline constexpr int bomb = 6;
-inline constexpr int weight = 7;
-inline constexpr int waterBag = 8;
-inline constexpr int specialsOften = 9;
-inline constexpr int flipsAllowed = 10;
-inline constexpr int showStats = 11;
-inline constexpr int spare = 12;
-inline constexpr int containerSize = 13;
-inline constexpr int startSpeed = 14;
-inline constexpr int initialBlocks = 15;
-inline constexpr int showNext = 16;
-} // namespace slot
-
-// Every slot 1, then no extra specials, no statistics, both previews.
-Preferences defaultPreferences();
 
 struct QueuedPiece {
     PieceKind kind = 0;

@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 #include "engine/hooks.h"
+#include "engine/keycodes.h"
 
 #include <optional>
 
@@ -18,26 +19,25 @@ struct KeyAction {
 // navigation keys and a letter; the flips have no navigation key.
 std::optional<KeyAction> actionFor(int keyCode)
 {
+    using namespace vk;
     switch (keyCode) {
-    case 100: case 52: case 37: case 74: return KeyAction{Action::move, Move::shiftLeft};
-    case 102: case 54: case 39: case 76: return KeyAction{Action::move, Move::shiftRight};
-    case 103: case 55: case 36: case 85: return KeyAction{Action::move, Move::zoomLeft};
-    case 105: case 57: case 33: case 79: return KeyAction{Action::move, Move::zoomRight};
-    case 98: case 50: case 40: case 77: return KeyAction{Action::softDrop};
-    case 96: case 48: case 45: case 32: return KeyAction{Action::hardDrop};
-    case 101: case 53: case 12: case 75: return KeyAction{Action::turn, Move::rotateCCW};
-    case 104: case 56: case 38: case 73: return KeyAction{Action::turn, Move::rotateCW};
-    case 109: case 189: case 80: return KeyAction{Action::flip, Move::flipHorizontal};
-    case 107: case 187: case 186: return KeyAction{Action::flip, Move::flipVertical};
+    case numpad(4): case digit(4): case left: case letter('J'): return KeyAction{Action::move, Move::shiftLeft};
+    case numpad(6): case digit(6): case right: case letter('L'): return KeyAction{Action::move, Move::shiftRight};
+    case numpad(7): case digit(7): case home: case letter('U'): return KeyAction{Action::move, Move::zoomLeft};
+    case numpad(9): case digit(9): case pageUp: case letter('O'): return KeyAction{Action::move, Move::zoomRight};
+    case numpad(2): case digit(2): case down: case letter('M'): return KeyAction{Action::softDrop};
+    case numpad(0): case digit(0): case insert: case space: return KeyAction{Action::hardDrop};
+    case numpad(5): case digit(5): case clear: case letter('K'): return KeyAction{Action::turn, Move::rotateCCW};
+    case numpad(8): case digit(8): case up: case letter('I'): return KeyAction{Action::turn, Move::rotateCW};
+    case subtract: case minus: case letter('P'): return KeyAction{Action::flip, Move::flipHorizontal};
+    case add: case equals: case semicolon: return KeyAction{Action::flip, Move::flipVertical};
     default: return std::nullopt;
     }
 }
 
-constexpr int keyEnter = 13;
-constexpr int keyCancel = 3;
-constexpr int keyStats = 84;
-constexpr int keySound = 83;
-constexpr int keyNext = 78;
+constexpr int keyStats = vk::letter('T');
+constexpr int keySound = vk::letter('S');
+constexpr int keyNext = vk::letter('N');
 
 } // namespace
 
@@ -59,7 +59,7 @@ void Engine::onKeyDown(int keyCode)
     }
 
     if (gameRunning == 0) {
-        if (keyCode == keyEnter || keyCode == keyCancel)
+        if (keyCode == vk::enter || keyCode == vk::cancel)
             newGame();
         return;
     }

@@ -5,8 +5,6 @@ namespace gravitix {
 
 namespace {
 
-std::int16_t i16(int value) { return static_cast<std::int16_t>(value); }
-
 // Doubled coordinates of a whole cell's image, halved back to a cell.
 Cell cellFromDoubled(int x2, int y2) { return {i16(x2 / 2), i16(y2 / 2)}; }
 

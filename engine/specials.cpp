@@ -3,12 +3,6 @@
 
 namespace gravitix {
 
-namespace {
-
-std::int16_t i16(int value) { return static_cast<std::int16_t>(value); }
-
-} // namespace
-
 // The nine cells around the bomb, column by column.
 void Engine::forEachBlastCell(auto&& action)
 {

@@ -4,6 +4,9 @@
 
 namespace gravitix {
 
+// Every number the game keeps is 16-bit; this is the one narrowing conversion.
+constexpr std::int16_t i16(int value) { return static_cast<std::int16_t>(value); }
+
 // The value held in one container cell.
 using CellCode = std::int16_t;
 

@@ -277,11 +277,8 @@ public:
         } else if (command == "prefs") {
             arguments(16);
             Preferences prefs;
-            for (int s = 1; s <= 16; ++s) {
-                const long long low = s == slot::spare ? -32768 : 0;
-                const long long high = s == slot::spare ? 32767 : (s <= 11 ? 1 : 2);
-                prefs[s] = static_cast<std::int16_t>(wholeNumber(w[s], low, high));
-            }
+            for (int s = 1; s <= slotCount; ++s)
+                prefs[s] = static_cast<std::int16_t>(wholeNumber(w[s], lowestValue(s), highestValue(s)));
             e.currentPrefs = prefs;
             e.deriveThresholds();
         } else if (command == "key") {
