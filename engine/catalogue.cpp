@@ -64,10 +64,10 @@ KindRange kindsOf(SizeClass sizeClass)
     return {1, 1};
 }
 
-SpawnPosition spawnPosition(PieceKind kind)
+PiecePosition spawnPosition(PieceKind kind)
 {
     const CatalogueEntry& entry = PieceCatalogue[kind];
-    SpawnPosition spawn{};
+    PiecePosition spawn{};
     for (int i = 1; i <= entry.cellCount; ++i)
         spawn.cells[i] = entry.entries[i];
     // The flip point is the centre of the bounding box: x 5 or 5.5, y 1, 0.5 or 0.

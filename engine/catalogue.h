@@ -35,12 +35,26 @@ struct KindRange {
 };
 KindRange kindsOf(SizeClass sizeClass);
 
-// Where a piece of this kind starts: its squares, pivot and flip point.
-struct SpawnPosition {
-    std::array<Cell, 6> cells; // 1 to cellCount
+// One placement of a piece: its squares (entries 1 to cellCount; entry 0 unused),
+// the point it turns about and the point it mirrors about.
+struct PiecePosition {
+    std::array<Cell, 6> cells{};
     HalfPoint pivot;
     HalfPoint flipPoint;
+
+    // The same placement moved by whole cells.
+    constexpr PiecePosition moved(int dc, int dr) const
+    {
+        PiecePosition to = *this;
+        for (Cell& cell : to.cells)
+            cell = {i16(cell.column + dc), i16(cell.row + dr)};
+        to.pivot = {i16(pivot.x2 + 2 * dc), i16(pivot.y2 + 2 * dr)};
+        to.flipPoint = {i16(flipPoint.x2 + 2 * dc), i16(flipPoint.y2 + 2 * dr)};
+        return to;
+    }
 };
-SpawnPosition spawnPosition(PieceKind kind);
+
+// Where a piece of this kind enters the container.
+PiecePosition spawnPosition(PieceKind kind);
 
 } // namespace gravitix

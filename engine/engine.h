@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace gravitix {
 
@@ -23,13 +24,6 @@ struct QueuedPiece {
 struct NextQueue {
     QueuedPiece first;
     QueuedPiece second;
-};
-
-// One placement of the falling piece: cells 1 to cellCount (entry 0 unused).
-struct PiecePosition {
-    std::array<Cell, 6> cells{};
-    HalfPoint pivot;
-    HalfPoint flipPoint;
 };
 
 struct ActivePiece {
@@ -61,17 +55,22 @@ struct RowQueue {
 
 inline constexpr std::array<std::int16_t, 6> scoreTable = {0, 0, 0, 1, 2, 5};
 
-// The whole game state and every game rule. Drawing, sound and the window's
-// controls go through hooks; random draws through random.
-class Engine {
-    // First, so that the container can take them as it is built.
-    Hooks& hooks;
-    Random& random;
+// What the tick is doing: falling, one of the special blocks' animations, or the
+// pause while removed rows are still shown.
+enum class AnimPhase : std::int16_t {
+    fall = 0,
+    bombBlast = 1,
+    weightSinking = 2,
+    weightAtBottom = 3,
+    rowRemovalPause = 4,
+};
 
-public:
-    Engine(Hooks& hooks, Random& random);
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+// The whole game state, under the game's own names. Only the engine writes it;
+// everyone else reads it through Engine::state().
+struct GameState {
+    explicit GameState(Hooks& hooks) : container{hooks, piece.special} {}
+    GameState(const GameState&) = delete;
+    GameState& operator=(const GameState&) = delete;
 
     Preferences currentPrefs;
     Preferences savedPrefs;
@@ -85,45 +84,79 @@ public:
     std::array<std::int16_t, 33> pieceStats{};
 
     ActivePiece piece;
-    Container container{hooks, piece.special};
+    // After the piece, whose special value it reads.
+    Container container;
 
     std::int16_t gameRunning = 0;
     std::int16_t paused = 0;
     std::int16_t soundOn = 0;
-    std::int16_t animPhase = 0;
+    AnimPhase animPhase = AnimPhase::fall;
     std::int16_t hardDropping = 0;
     std::int32_t score = 0;
     std::int16_t scoreMultiplier = 2;
     std::int16_t speedDelay = 40;
     std::int16_t piecesSinceStep = 0;
     std::int16_t piecesPerStep = 10;
+    // Timer1's interval as last set, and the one to put back after an animation.
+    int timer1Interval = 0;
     int savedInterval = 0;
     RowQueue rowsToRemove;
     std::int16_t landedPhase = 0;
     std::int16_t weightRow = 0;
     std::int16_t waterDirection = 1;
+};
+
+// Every game rule, and the only writer of the game state. Drawing, sound and the
+// window's controls go through hooks; random draws through random.
+class Engine {
+public:
+    Engine(Hooks& hooks, Random& random);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const GameState& state() const { return s; }
+
+    // The engine's part of the program's start: the constant speed step, the default
+    // preferences, the ones read from the file (the defaults when it could not be
+    // read) in effect and as saved, and the dealing thresholds.
+    void startUp(const std::optional<Preferences>& fromFile);
+    // The preferences dialog accepted: these are in effect from now on.
+    void applyPreferences(const Preferences& prefs);
+
+    void newGame();
+    // One event of Timer1.
+    void tick();
+    // One key press on the main window, by virtual-key code.
+    void onKeyDown(int keyCode);
+    // The player's pause (no effect while no game runs) and sound switch.
+    void togglePause();
+    void toggleSound();
+
+private:
+    friend class HeldGame;
+    // Tests set up positions through this one door.
+    friend class EngineProbe;
 
     // Dealing and the game cycle.
     void deriveThresholds();
     void dealNext();
-    void newGame();
     void spawnPiece();
-    void tick();
+    void showScore();
 
     // Movement of the falling piece.
     bool fits() const;
     void commitMove();
     void tryMove(Move move);
 
-    // One key press on the main window, by virtual-key code.
-    void onKeyDown(int keyCode);
-
-private:
     float draw();
     int drawBelow(int n);
     void layInitialBlocks();
+    void setTimer1Interval(int milliseconds);
     void setFallInterval();
     int fromSpeedDelay(int milliseconds) const;
+    // An animation or the row-removal pause runs on its own interval; its end puts the fall's back.
+    void beginAnimation(AnimPhase phase, int interval);
+    void endAnimation();
     void fallStep();
     void lockPiece();
     void settleStep();
@@ -141,20 +174,28 @@ private:
     bool isFree(int column, int row) const;
     void pourIfFree(int column, int row);
     void forEachBlastCell(auto&& action);
+
+    std::int16_t holdGame();
+    void releaseGame(std::int16_t heldPaused);
+
+    Hooks& hooks;
+    Random& random;
+    GameState s;
 };
 
 // Holds the game still while a modal window or question is up: remembers
-// paused, sets it, and puts the remembered value back when it ends.
+// paused, sets it, and puts the remembered value back when it ends. Neither the
+// pause mark nor the status changes on the way.
 class HeldGame {
 public:
-    explicit HeldGame(Engine& engine) : engine(engine), saved(engine.paused) { engine.paused = 1; }
-    ~HeldGame() { engine.paused = saved; }
+    explicit HeldGame(Engine& engine) : engine(engine), heldPaused(engine.holdGame()) {}
+    ~HeldGame() { engine.releaseGame(heldPaused); }
     HeldGame(const HeldGame&) = delete;
     HeldGame& operator=(const HeldGame&) = delete;
 
 private:
     Engine& engine;
-    std::int16_t saved;
+    std::int16_t heldPaused;
 };
 
 } // namespace gravitix

@@ -9,7 +9,9 @@ namespace gravitix {
 
 // What the engine asks of the window, the board and the speaker: the only way
 // it reaches anything outside itself. Called on the UI thread, from inside
-// engine operations; every call returns before the engine goes on.
+// engine operations; every call returns before the engine goes on. A hook shows
+// what the engine has decided and reads the state it needs from the engine; it
+// never changes the game.
 class Hooks {
 public:
     virtual ~Hooks() = default;
@@ -24,9 +26,12 @@ public:
     virtual void drawStatsCount(std::int16_t index) = 0;
     virtual void updatePanels() = 0;
 
-    // Sound, scores and the window's own operations.
+    // Sound and the high-score entry at game over.
     virtual void playCue(std::int16_t cue) = 0;
     virtual void recordHighScore() = 0;
+
+    // Called after the score (never negative here), the pause or the sound switch
+    // has changed: the score label, the Pause mark and status, the Sound mark.
     virtual void showScore() = 0;
     virtual void togglePause() = 0;
     virtual void toggleSound() = 0;
@@ -34,7 +39,6 @@ public:
     // Controls of the main window that the engine sets: the game timer, the
     // Pause menu item and the status label.
     virtual void setTimer1Interval(int milliseconds) = 0;
-    virtual int timer1Interval() const = 0;
     virtual void setTimer1Enabled(bool enabled) = 0;
     virtual void setPauseEnabled(bool enabled) = 0;
     virtual void setPauseChecked(bool checked) = 0;

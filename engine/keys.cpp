@@ -45,28 +45,28 @@ void Engine::onKeyDown(int keyCode)
 {
     switch (keyCode) {
     case keyStats:
-        currentPrefs[slot::showStats] = static_cast<std::int16_t>(1 - currentPrefs[slot::showStats]);
+        s.currentPrefs[slot::showStats] = i16(1 - s.currentPrefs[slot::showStats]);
         hooks.updatePanels();
         return;
-    case keySound: hooks.toggleSound(); return;
+    case keySound: toggleSound(); return;
     case keyNext:
-        currentPrefs[slot::showNext] = static_cast<std::int16_t>(currentPrefs[slot::showNext] + 1);
-        if (currentPrefs[slot::showNext] > 2)
-            currentPrefs[slot::showNext] = 0;
+        s.currentPrefs[slot::showNext] = i16(s.currentPrefs[slot::showNext] + 1);
+        if (s.currentPrefs[slot::showNext] > 2)
+            s.currentPrefs[slot::showNext] = 0;
         hooks.updatePanels();
         return;
     default: break;
     }
 
-    if (gameRunning == 0) {
+    if (s.gameRunning == 0) {
         if (keyCode == vk::enter || keyCode == vk::cancel)
             newGame();
         return;
     }
     // Every other key ends a pause, even one that does nothing else.
-    if (paused != 0)
-        hooks.togglePause();
-    if (animPhase > 0)
+    if (s.paused != 0)
+        togglePause();
+    if (s.animPhase != AnimPhase::fall)
         return;
 
     const std::optional<KeyAction> key = actionFor(keyCode);
@@ -76,19 +76,19 @@ void Engine::onKeyDown(int keyCode)
     case Action::move: tryMove(key->move); return;
     case Action::softDrop: tick(); return;
     case Action::hardDrop:
-        hardDropping = 1;
-        for (int i = 1; i <= piece.cellCount; ++i)
-            hooks.clearCell(piece.shown.cells[i].column, piece.shown.cells[i].row);
+        s.hardDropping = 1;
+        for (int i = 1; i <= s.piece.cellCount; ++i)
+            hooks.clearCell(s.piece.shown.cells[i].column, s.piece.shown.cells[i].row);
         // The whole fall runs inside this key press; nothing is drawn until the piece lands.
-        while (hardDropping == 1 && paused == 0)
+        while (s.hardDropping == 1 && s.paused == 0)
             tick();
         return;
     case Action::turn:
-        if (piece.special == special::none)
+        if (s.piece.special == special::none)
             tryMove(key->move);
         return;
     case Action::flip:
-        if (piece.special == special::none && currentPrefs[slot::flipsAllowed] != 0)
+        if (s.piece.special == special::none && s.currentPrefs[slot::flipsAllowed] != 0)
             tryMove(key->move);
         return;
     }

@@ -6,35 +6,33 @@ namespace gravitix {
 // The nine cells around the bomb, column by column.
 void Engine::forEachBlastCell(auto&& action)
 {
-    const Cell bomb = piece.shown.cells[1];
+    const Cell bomb = s.piece.shown.cells[1];
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy) {
             const int column = bomb.column + dx;
             const int row = bomb.row + dy;
             // Walls, floor and the rows above the container stay untouched.
-            if (row >= 0 && container.cellAt(column, row) < wallCode)
+            if (row >= 0 && s.container.cellAt(column, row) < wallCode)
                 action(column, row);
         }
 }
 
 void Engine::bombLanding()
 {
-    piece.special = special::bombBlast;
+    s.piece.special = special::bombBlast;
     forEachBlastCell([&](int column, int row) {
         hooks.clearCell(i16(column), i16(row));
-        hooks.paintCell(i16(column), i16(row), piece.kind);
+        hooks.paintCell(i16(column), i16(row), s.piece.kind);
     });
     forEachBlastCell([&](int column, int row) {
-        CellCode& cell = container.cellAt(column, row);
+        CellCode& cell = s.container.cellAt(column, row);
         if (cell > emptyCode) {
-            score -= 10;
+            s.score -= 10;
             cell = emptyCode;
             squareDestroyed(row);
         }
     });
-    animPhase = 1;
-    savedInterval = hooks.timer1Interval();
-    hooks.setTimer1Interval(fromSpeedDelay(roundHalfEven(speedDelay * 17, 2)));
+    beginAnimation(AnimPhase::bombBlast, fromSpeedDelay(roundHalfEven(s.speedDelay * 17, 2)));
 }
 
 void Engine::bombClearingStep()
@@ -45,58 +43,56 @@ void Engine::bombClearingStep()
 
 void Engine::weightLanding()
 {
-    weightRow = piece.shown.cells[1].row;
-    animPhase = 2;
-    savedInterval = hooks.timer1Interval();
-    hooks.setTimer1Interval(fromSpeedDelay(speedDelay));
+    s.weightRow = s.piece.shown.cells[1].row;
+    beginAnimation(AnimPhase::weightSinking, fromSpeedDelay(s.speedDelay));
 }
 
 void Engine::weightSinkingStep()
 {
-    const int landingRow = piece.shown.cells[1].row;
-    if (weightRow > landingRow)
-        for (int i = 1; i <= piece.cellCount; ++i)
-            hooks.clearCell(piece.shown.cells[i].column, i16(weightRow - 1));
-    for (int i = 1; i <= piece.cellCount; ++i) {
-        const std::int16_t column = piece.shown.cells[i].column;
-        hooks.clearCell(column, weightRow);
-        hooks.paintCell(column, weightRow, piece.kind);
-        CellCode& cell = container.cellAt(column, weightRow);
+    const int landingRow = s.piece.shown.cells[1].row;
+    if (s.weightRow > landingRow)
+        for (int i = 1; i <= s.piece.cellCount; ++i)
+            hooks.clearCell(s.piece.shown.cells[i].column, i16(s.weightRow - 1));
+    for (int i = 1; i <= s.piece.cellCount; ++i) {
+        const std::int16_t column = s.piece.shown.cells[i].column;
+        hooks.clearCell(column, s.weightRow);
+        hooks.paintCell(column, s.weightRow, s.piece.kind);
+        CellCode& cell = s.container.cellAt(column, s.weightRow);
         if (cell > emptyCode) {
-            score -= 5;
+            s.score -= 5;
             cell = emptyCode;
-            squareDestroyed(weightRow);
+            squareDestroyed(s.weightRow);
         }
     }
-    weightRow += 1;
-    hooks.setTimer1Interval(fromSpeedDelay(roundHalfEven(speedDelay * 17, 5)));
-    if (weightRow > container.containerHeight) {
-        piece.special = special::weightAtBottom;
-        for (int i = 1; i <= piece.cellCount; ++i)
-            hooks.paintCell(piece.shown.cells[i].column, container.containerHeight, piece.kind);
-        animPhase = 3;
+    s.weightRow += 1;
+    setTimer1Interval(fromSpeedDelay(roundHalfEven(s.speedDelay * 17, 5)));
+    if (s.weightRow > s.container.containerHeight) {
+        s.piece.special = special::weightAtBottom;
+        for (int i = 1; i <= s.piece.cellCount; ++i)
+            hooks.paintCell(s.piece.shown.cells[i].column, s.container.containerHeight, s.piece.kind);
+        s.animPhase = AnimPhase::weightAtBottom;
     }
 }
 
 void Engine::weightLastStep()
 {
     hooks.playCue(cue::drop);
-    for (int i = 1; i <= piece.cellCount; ++i)
-        hooks.clearCell(piece.shown.cells[i].column, container.containerHeight);
+    for (int i = 1; i <= s.piece.cellCount; ++i)
+        hooks.clearCell(s.piece.shown.cells[i].column, s.container.containerHeight);
 }
 
-bool Engine::isFree(int column, int row) const { return container.cellAt(column, row) == emptyCode; }
+bool Engine::isFree(int column, int row) const { return s.container.cellAt(column, row) == emptyCode; }
 
 void Engine::waterStep(int column, int row)
 {
-    container.cellAt(column, row) = waterCode;
-    hooks.paintCell(i16(column), i16(row), piece.kind);
-    std::int16_t& fill = container.fillOf(row);
+    s.container.cellAt(column, row) = waterCode;
+    hooks.paintCell(i16(column), i16(row), s.piece.kind);
+    std::int16_t& fill = s.container.fillOf(row);
     fill += 1;
-    if (fill == container.containerWidth) {
+    if (fill == s.container.containerWidth) {
         fill = 0;
-        rowsToRemove.add(i16(row));
-        container.flashRow(i16(row));
+        s.rowsToRemove.add(i16(row));
+        s.container.flashRow(i16(row));
     }
 }
 
@@ -111,11 +107,11 @@ void Engine::pourIfFree(int column, int row)
 
 void Engine::waterBagLanding()
 {
-    piece.special = special::waterPouring;
-    waterDirection = draw() > 0.5f ? 1 : -1;
-    const int x = piece.shown.cells[1].column;
-    const int y = piece.shown.cells[1].row;
-    const int d = waterDirection;
+    s.piece.special = special::waterPouring;
+    s.waterDirection = draw() > 0.5f ? 1 : -1;
+    const int x = s.piece.shown.cells[1].column;
+    const int y = s.piece.shown.cells[1].row;
+    const int d = s.waterDirection;
     hooks.playCue(cue::water);
     waterStep(x, y);
 

@@ -9,7 +9,11 @@
 #include "view/stats.h"
 #include "view/twips.h"
 
+#include <QAudioDevice>
 #include <QCloseEvent>
+#include <QDir>
+#include <QMediaDevices>
+#include <QResizeEvent>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -23,6 +27,13 @@ namespace gravitix {
 namespace {
 
 constexpr QSize clientSize{512, 322};
+
+// The user's configuration folder.
+QString configHome()
+{
+    const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return home.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : home;
+}
 
 QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry)
 {
@@ -51,13 +62,13 @@ FrmGravitix::FrmGravitix(QWidget* parent) : QMainWindow(parent), Screen(engine),
     client->setFont(windowFont());
     setCentralWidget(client);
 
-    Image1 = new StatsPanel(screen(), client);
+    Image1 = new StatsPanel(view(), client);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->hide();
-    board = new BoardView(screen(), tiles, client);
+    board = new BoardView(view(), tiles, client);
     board->setObjectName(QStringLiteral("board"));
     for (int group = 0; group < 2; ++group) {
-        auto* panel = new PreviewPanel(screen(), tiles, group, client);
+        auto* panel = new PreviewPanel(view(), tiles, group, client);
         panel->setObjectName(QStringLiteral("preview%1").arg(group));
         panel->hide();
         previewPanels[static_cast<std::size_t>(group)] = panel;
@@ -73,10 +84,23 @@ FrmGravitix::FrmGravitix(QWidget* parent) : QMainWindow(parent), Screen(engine),
     // The window is the client area and the menu bar, and keeps that size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
+    heldSize = size();
     centreOnScreen(*this);
 }
 
 FrmGravitix::~FrmGravitix() = default;
+
+void FrmGravitix::startUp()
+{
+    // Asked once: sound is played only when an output was there at start-up.
+    wavePresent = QMediaDevices::audioOutputs().isEmpty() ? 0 : 1;
+    soundFolder = QDir::currentPath() + QLatin1Char('/');
+    dataFolder = configHome() + QStringLiteral("/GRVX");
+    playerName = QStringLiteral("Anonymous");
+    // FIXME: the preferences and high scores are not read from their file yet; the defaults stand in.
+    // Applies the panels to this window, which exists by now but stays hidden.
+    engine.startUp(std::nullopt);
+}
 
 void FrmGravitix::createMenus()
 {
@@ -108,13 +132,13 @@ void FrmGravitix::createMenus()
 
     connect(miNew, &QAction::triggered, this, [this] { miNew_Click(); });
     connect(miPause, &QAction::triggered, this, [this] {
-        togglePause();
+        engine.togglePause();
         // The check mark follows the game, not the click.
         menusChanged();
     });
     connect(miExit, &QAction::triggered, this, [this] { miExit_Click(); });
     connect(miSound, &QAction::triggered, this, [this] {
-        toggleSound();
+        engine.toggleSound();
         menusChanged();
     });
     connect(miAbout, &QAction::triggered, this, [this] { miAbout_Click(); });
@@ -125,7 +149,7 @@ void FrmGravitix::miNew_Click()
     bool yes = true;
     {
         HeldGame held(engine);
-        if (engine.gameRunning != 0)
+        if (engine.state().gameRunning != 0)
             yes = askQuestion(this, QStringLiteral("Do you want to abort current game?"));
     }
     if (yes)
@@ -135,7 +159,7 @@ void FrmGravitix::miNew_Click()
 bool FrmGravitix::confirmQuit()
 {
     HeldGame held(engine);
-    return engine.gameRunning == 0 || askQuestion(this, QStringLiteral("Do you want to quit?"));
+    return engine.state().gameRunning == 0 || askQuestion(this, QStringLiteral("Do you want to quit?"));
 }
 
 void FrmGravitix::endProgram()
@@ -175,6 +199,15 @@ void FrmGravitix::closeEvent(QCloseEvent* event)
 
 void FrmGravitix::keyPressEvent(QKeyEvent* event) { engine.onKeyDown(virtualKeyCode(*event)); }
 
+void FrmGravitix::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // A window manager that ignores the fixed size hints gets its resize undone; a
+    // minimised window is left alone.
+    if (event->size() != heldSize && !isMinimized())
+        resize(heldSize);
+}
+
 void FrmGravitix::gridChanged(int cell) { board->cellChanged(cell); }
 
 void FrmGravitix::previewChanged(int cell) { previewPanels[static_cast<std::size_t>(PreviewPanel::groupOf(cell))]->cellChanged(cell); }
@@ -183,30 +216,30 @@ void FrmGravitix::countChanged(int box) { Image1->countChanged(box); }
 
 void FrmGravitix::panelsChanged()
 {
-    previewPanels[0]->setVisible(upperPreviewShown);
-    previewPanels[1]->setVisible(lowerPreviewShown);
-    Image1->setVisible(statsShown);
+    previewPanels[0]->setVisible(view().upperPreviewShown);
+    previewPanels[1]->setVisible(view().lowerPreviewShown);
+    Image1->setVisible(view().statsShown);
 }
 
 void FrmGravitix::labelsChanged()
 {
-    LScore->setText(QString::fromStdString(scoreText));
-    LStatus->setText(QString::fromStdString(statusText));
+    LScore->setText(QString::fromStdString(view().scoreText));
+    LStatus->setText(QString::fromStdString(view().statusText));
 }
 
 void FrmGravitix::menusChanged()
 {
-    miPause->setEnabled(pauseEnabled);
-    miPause->setChecked(pauseChecked);
-    miSound->setChecked(soundChecked);
+    miPause->setEnabled(view().pauseEnabled);
+    miPause->setChecked(view().pauseChecked);
+    miSound->setChecked(view().soundChecked);
 }
 
 void FrmGravitix::timerChanged()
 {
     // A new interval restarts a running timer, so only a real change is applied.
-    if (Timer1.interval() != timerInterval)
-        Timer1.setInterval(timerInterval);
-    if (!timerEnabled)
+    if (Timer1.interval() != view().timerInterval)
+        Timer1.setInterval(view().timerInterval);
+    if (!view().timerEnabled)
         Timer1.stop();
     else if (!Timer1.isActive())
         Timer1.start();

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
-#include "engine/screen.h"
+#include "screen/screen.h"
 #include "view/tileset.h"
 
 #include <QMainWindow>
@@ -33,26 +33,33 @@ public:
     explicit FrmGravitix(QWidget* parent = nullptr);
     ~FrmGravitix() override;
 
-    // What the board, previews, statistics, labels and menus show.
-    const Screen& screen() const { return *this; }
-    Screen& screen() { return *this; }
+    // The program's start, run while the welcome window is built: the sound
+    // output and the folders are looked up once, the game gets its preferences.
+    void startUp();
 
-    // Fixed by the start-up sequence.
-    std::int16_t waveDevicePresent = 0;
-    QString soundDir;
-    QString dataDir;
-    QString lastPlayerName;
+    // What the board, previews, statistics, labels and menus show.
+    const Snapshot& screen() const { return view(); }
+
+    std::int16_t waveDevicePresent() const { return wavePresent; }
+    const QString& soundDir() const { return soundFolder; }
+    const QString& dataDir() const { return dataFolder; }
+    const QString& lastPlayerName() const { return playerName; }
+
+    // The hooks the engine calls; tests call them directly too.
+    Hooks& hooks() { return *this; }
 
 private:
     // Before the engine, which draws from it.
     TimeSeededRandom random;
 
 public:
+    // The menus and keys drive it; the window shows what it decides.
     Engine engine{*this, random};
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Screen notifications.
@@ -90,6 +97,13 @@ private:
     QAction* miAbout = nullptr;
     QPointer<Fabout> about;
     bool ending = false;
+    // The client area and the menu bar; any other size is undone at once.
+    QSize heldSize;
+
+    std::int16_t wavePresent = 0;
+    QString soundFolder;
+    QString dataFolder;
+    QString playerName;
 };
 
 } // namespace gravitix

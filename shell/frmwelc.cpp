@@ -5,26 +5,12 @@
 #include "view/picture.h"
 #include "view/twips.h"
 
-#include <QAudioDevice>
 #include <QCloseEvent>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMediaDevices>
 #include <QPushButton>
 
 namespace gravitix {
-
-namespace {
-
-// The user's configuration folder.
-QString configHome()
-{
-    const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return home.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : home;
-}
-
-} // namespace
 
 FrmWelc::FrmWelc(FrmGravitix& main) : main(main)
 {
@@ -40,7 +26,7 @@ FrmWelc::FrmWelc(FrmGravitix& main) : main(main)
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setGeometry(twipRect(1155, 345, 1770, 315));
     centredLabel(this, "Label2", QStringLiteral("Copyright © 2026"), twipRect(1095, 855, 1935, 285));
-    centredLabel(this, "Label1", QStringLiteral("Gravitix team"), twipRect(1245, 1230, 1590, 255));
+    centredLabel(this, "Label1", QStringLiteral("Gravitix contributors"), twipRect(1245, 1230, 1590, 255));
     auto* WCOK = new QPushButton(QStringLiteral("&OK"), this);
     WCOK->setObjectName(QStringLiteral("WCOK"));
     WCOK->setGeometry(twipRect(1410, 1890, 1185, 375));
@@ -52,20 +38,8 @@ FrmWelc::FrmWelc(FrmGravitix& main) : main(main)
 
 void FrmWelc::startUp()
 {
-    // Asked once: sound is played only when an output was there at start-up.
-    main.waveDevicePresent = QMediaDevices::audioOutputs().isEmpty() ? 0 : 1;
-    main.soundDir = QDir::currentPath() + QLatin1Char('/');
-    main.dataDir = configHome() + QStringLiteral("/GRVX");
+    main.startUp();
     centreOnScreen(*this);
-    Engine& engine = main.engine;
-    engine.piecesPerStep = 10;
-    main.lastPlayerName = QStringLiteral("Anonymous");
-    engine.defaultPrefs = defaultPreferences();
-    // FIXME: the preferences and high scores are not read from their file yet; the defaults stand in.
-    engine.currentPrefs = engine.defaultPrefs;
-    engine.savedPrefs = engine.defaultPrefs;
-    // Applies the panels to the main window, which exists by now but stays hidden.
-    engine.deriveThresholds();
 }
 
 void FrmWelc::WCOK_Click()

@@ -23,8 +23,14 @@ QLabel* centredLabel(QWidget* parent, const char* name, const QString& text, con
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // A text wider than its box, in a wider font than the window was drawn for,
+    // widens the box about its centre instead of being cut off.
+    QRect box = geometry;
+    const int textWidth = label->fontMetrics().horizontalAdvance(text) + 2;
+    if (textWidth > box.width())
+        box = QRect(box.center().x() - textWidth / 2, box.top(), textWidth, box.height());
+    label->setGeometry(box);
     return label;
 }
 

@@ -7,7 +7,7 @@
 
 namespace gravitix {
 
-BoardView::BoardView(const Screen& screen, const TileSet& tiles, QWidget* parent)
+BoardView::BoardView(const Snapshot& screen, const TileSet& tiles, QWidget* parent)
     : QWidget(parent), screen(screen), tiles(tiles)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -47,7 +47,7 @@ QRect PreviewPanel::cellRect(int cell)
     return twipRect(point.left, top, cellTwips, cellTwips);
 }
 
-PreviewPanel::PreviewPanel(const Screen& screen, const TileSet& tiles, int group, QWidget* parent)
+PreviewPanel::PreviewPanel(const Snapshot& screen, const TileSet& tiles, int group, QWidget* parent)
     : QWidget(parent), screen(screen), tiles(tiles), first(group * cellsPerGroup)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -8,7 +8,7 @@
 
 namespace gravitix {
 
-StatsPanel::StatsPanel(const Screen& screen, QWidget* parent)
+StatsPanel::StatsPanel(const Snapshot& screen, QWidget* parent)
     : QWidget(parent), screen(screen), picture(QStringLiteral(":/pictures/stats.xpm"))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/screen.h"
+#include "screen/screen.h"
 
 #include <QPixmap>
 

@@ -60,7 +60,7 @@ TEST(Catalogue, EveryKindEntersWithItsSquaresFlipPointAndPivot)
     for (const ShapeCase& c : shapes) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind);
         ASSERT_EQ(cellCount(c.kind), static_cast<int>(c.squares.size()));
-        const SpawnPosition spawn = spawnPosition(c.kind);
+        const PiecePosition spawn = spawnPosition(c.kind);
         EXPECT_EQ(PieceCatalogue[c.kind].entries[0], c.reference);
         for (std::size_t i = 0; i < c.squares.size(); ++i) {
             EXPECT_EQ(PieceCatalogue[c.kind].entries[i + 1], c.squares[i]) << "entry " << i + 1;

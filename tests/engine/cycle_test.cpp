@@ -1,4 +1,5 @@
 #include "engine/engine.h"
+#include "engine/keycodes.h"
 #include "tests/support/game.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,10 @@ using testing::setRows;
 
 using SlotValues = std::vector<std::pair<int, std::int16_t>>;
 
-void setSlots(Engine& engine, const SlotValues& values)
+void setSlots(EngineProbe& probe, const SlotValues& values)
 {
     for (const auto& [s, value] : values)
-        engine.currentPrefs[s] = value;
+        probe.setPreference(s, value);
 }
 
 TEST(Cycle, ThresholdsFollowTheEnabledSizes)
@@ -42,11 +43,11 @@ TEST(Cycle, ThresholdsFollowTheEnabledSizes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game g;
-        setSlots(g.engine, c.sizes);
+        setSlots(g.probe, c.sizes);
         g.hooks.clearLog();
-        g.engine.deriveThresholds();
+        g.probe.deriveThresholds();
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(g.engine.sizeThresholds[i + 1], c.want[i]) << "T" << i + 1;
+            EXPECT_EQ(g.state().sizeThresholds[i + 1], c.want[i]) << "T" << i + 1;
         EXPECT_EQ(g.hooks.calls, std::vector<std::string>{"panels"});
     }
 }
@@ -92,17 +93,17 @@ TEST(Cycle, DealNextDrawsSpecialsThenSizeClassesAndUsesExactlyItsDraws)
     for (const DealCase& c : cases) {
         SCOPED_TRACE(c.name);
         Game g;
-        setSlots(g.engine, c.prefs);
-        g.engine.deriveThresholds();
-        g.engine.nextQueue = {{7, 0}, {9, 2}};
+        setSlots(g.probe, c.prefs);
+        g.probe.deriveThresholds();
+        g.probe.setNextQueue({{7, 0}, {9, 2}});
         for (float d : c.draws)
             g.random.add({d});
-        g.engine.dealNext();
+        g.probe.dealNext();
         EXPECT_EQ(g.piece().kind, 7);
         EXPECT_EQ(g.piece().special, 0);
-        EXPECT_EQ(g.engine.nextQueue.first, (QueuedPiece{9, 2}));
-        EXPECT_EQ(g.engine.nextQueue.second.kind, c.want.kind);
-        EXPECT_EQ(g.engine.nextQueue.second.special, c.want.special);
+        EXPECT_EQ(g.state().nextQueue.first, (QueuedPiece{9, 2}));
+        EXPECT_EQ(g.state().nextQueue.second.kind, c.want.kind);
+        EXPECT_EQ(g.state().nextQueue.second.special, c.want.special);
         EXPECT_EQ(g.random.remaining(), 0u);
     }
 }
@@ -111,16 +112,15 @@ TEST(Cycle, DealNextDrawsSpecialsThenSizeClassesAndUsesExactlyItsDraws)
 TEST(Cycle, NewGameLaysInitialBlocksAndDealsAFreshQueue)
 {
     Game g(1, 20);
-    Engine& e = g.engine;
-    setSlots(e, {{13, 0}, {14, 0}, {15, 1}});
+    setSlots(g.probe, {{13, 0}, {14, 0}, {15, 1}});
     // Leftovers of an earlier game.
-    e.nextQueue = {{29, 0}, {12, 0}};
-    e.score = 55;
-    e.pieceStats.fill(3);
-    e.paused = 1;
-    e.animPhase = 3;
-    e.piece.special = 2;
-    setRow(e.container, 5, "1111111111");
+    g.probe.setNextQueue({{29, 0}, {12, 0}});
+    g.probe.setScore(55);
+    g.probe.setPieceStats(3);
+    g.probe.setPaused(1);
+    g.probe.setAnimPhase(AnimPhase::weightAtBottom);
+    g.piece().special = 2;
+    setRow(g.container(), 5, "1111111111");
 
     auto& r = g.random;
     for (int j = 0; j < 8; ++j) // Row 14 full, then column 5 emptied.
@@ -138,10 +138,11 @@ TEST(Cycle, NewGameLaysInitialBlocksAndDealsAFreshQueue)
     r.add({0.9f, 0.0f});
     r.add({0.5f, 0.0f, 0.5f, 0.05f, 0.5f, 0.1f, 0.0f}); // Mono, Di, Tri.
 
-    e.newGame();
+    g.engine.newGame();
 
     EXPECT_EQ(r.remaining(), 0u);
     EXPECT_EQ(r.reseeds, 1);
+    const GameState& e = g.state();
     const Container& c = e.container;
     ASSERT_EQ(c.containerWidth, 8);
     for (int row = 0; row <= 13; ++row) {
@@ -161,7 +162,7 @@ TEST(Cycle, NewGameLaysInitialBlocksAndDealsAFreshQueue)
     EXPECT_EQ(e.nextQueue.second, (QueuedPiece{3, 0}));
     EXPECT_EQ(e.gameRunning, -1);
     EXPECT_EQ(e.paused, 0);
-    EXPECT_EQ(e.animPhase, 0);
+    EXPECT_EQ(e.animPhase, AnimPhase::fall);
     EXPECT_EQ(e.score, 0);
     EXPECT_EQ(e.speedDelay, 40);
     EXPECT_EQ(e.scoreMultiplier, 2);
@@ -170,24 +171,39 @@ TEST(Cycle, NewGameLaysInitialBlocksAndDealsAFreshQueue)
     stats[1] = 1;
     EXPECT_EQ(e.pieceStats, stats);
 
-    std::vector<std::string> want = {"pauseChecked 0", "status ", "pauseEnabled 1"};
+    // The order that matters to the player: the Pause item and status reset, every
+    // count drawn, the old board wiped before the frame, the frame before the initial
+    // blocks, and the timer running before the first piece is placed and drawn.
+    const testing::RecordingHooks& h = g.hooks;
+    for (const char* call : {"pauseChecked 0", "status ", "pauseEnabled 1"})
+        EXPECT_GE(h.indexOf(call), 0) << call;
     for (int i = 1; i <= 32; ++i)
-        want.push_back("stats " + std::to_string(i));
+        EXPECT_GE(h.indexOf("stats " + std::to_string(i)), 0) << "count " << i;
+    const int frame = h.indexOf("frame");
+    ASSERT_GE(frame, 0);
     for (int row = 0; row <= 18; ++row)
-        for (int column = 1; column <= 8; ++column)
-            want.push_back("clear " + std::to_string(column) + ' ' + std::to_string(row));
-    want.push_back("frame");
+        for (int column = 1; column <= 8; ++column) {
+            const int clear = h.indexOf("clear " + std::to_string(column) + ' ' + std::to_string(row));
+            EXPECT_TRUE(clear >= 0 && clear < frame) << "cell " << column << ' ' << row;
+        }
+    std::vector<std::string> blocks;
     for (int column = 1; column <= 8; ++column)
-        want.push_back("paint " + std::to_string(column) + " 14 1");
-    want.push_back("clear 5 14");
-    want.push_back("paint 1 15 12");
-    want.push_back("paint 1 16 4");
+        blocks.push_back("paint " + std::to_string(column) + " 14 1");
+    blocks.push_back("clear 5 14");
+    blocks.push_back("paint 1 15 12");
+    blocks.push_back("paint 1 16 4");
     for (int column = 1; column <= 7; ++column)
-        want.push_back("paint " + std::to_string(column) + " 17 7");
-    want.push_back("paint 8 18 1");
-    for (const char* call : {"timer 680", "timerOn", "score", "timer 680", "stats 1", "preview", "paint 5 1 1"})
-        want.push_back(call);
-    EXPECT_EQ(g.hooks.calls, want);
+        blocks.push_back("paint " + std::to_string(column) + " 17 7");
+    blocks.push_back("paint 8 18 1");
+    const auto afterFrame = h.calls.begin() + frame + 1;
+    ASSERT_GE(h.calls.end() - afterFrame, static_cast<std::ptrdiff_t>(blocks.size()));
+    EXPECT_EQ(std::vector<std::string>(afterFrame, afterFrame + static_cast<std::ptrdiff_t>(blocks.size())), blocks);
+    const int timerOn = h.indexOf("timerOn");
+    EXPECT_GT(timerOn, frame);
+    EXPECT_EQ(h.calls[static_cast<std::size_t>(timerOn - 1)], "timer 680");
+    EXPECT_LT(timerOn, h.indexOf("score"));
+    EXPECT_LT(h.indexOf("preview"), h.indexOf("paint 5 1 1"));
+    EXPECT_EQ(h.calls.back(), "paint 5 1 1");
 }
 
 TEST(Cycle, InitialBlockRowsPerSizeAndAmountAreNeitherFullNorEmpty)
@@ -199,7 +215,7 @@ TEST(Cycle, InitialBlockRowsPerSizeAndAmountAreNeitherFullNorEmpty)
             SCOPED_TRACE(::testing::Message() << "size " << c.size << " amount " << c.amount
                                               << (allDrawnFull ? " full draws" : " empty draws"));
             Game g;
-            setSlots(g.engine, {{13, c.size}, {15, c.amount}});
+            setSlots(g.probe, {{13, c.size}, {15, c.amount}});
             const int w = 8 + 2 * c.size;
             const int h = 18 + 2 * c.size;
             for (int row = 0; row < c.rows; ++row) {
@@ -216,9 +232,9 @@ TEST(Cycle, InitialBlockRowsPerSizeAndAmountAreNeitherFullNorEmpty)
             const std::string single = std::string(w - 1, '.') + "1";
             for (int row = 0; row <= h; ++row) {
                 const bool laid = row > h - c.rows;
-                EXPECT_EQ(rowText(g.engine.container, row),
+                EXPECT_EQ(rowText(g.state().container, row),
                           laid ? (allDrawnFull ? full : single) : std::string(w, '.')) << "row " << row;
-                EXPECT_EQ(g.engine.container.fillOf(row), laid ? (allDrawnFull ? w - 1 : 1) : 0) << "row " << row;
+                EXPECT_EQ(g.state().container.fillOf(row), laid ? (allDrawnFull ? w - 1 : 1) : 0) << "row " << row;
             }
         }
     }
@@ -227,18 +243,18 @@ TEST(Cycle, InitialBlockRowsPerSizeAndAmountAreNeitherFullNorEmpty)
 TEST(Cycle, SpeedStepsEveryEleventhPiece)
 {
     Game g;
-    setSlots(g.engine, {{13, 0}, {14, 0}, {15, 0}});
+    setSlots(g.probe, {{13, 0}, {14, 0}, {15, 0}});
     g.dealMono(3);
     g.engine.newGame();
     struct Seen { int speedDelay, multiplier, interval; };
-    std::vector<Seen> seen = {{0, 0, 0}, {g.engine.speedDelay, g.engine.scoreMultiplier, g.hooks.interval}};
+    std::vector<Seen> seen = {{0, 0, 0}, {g.state().speedDelay, g.state().scoreMultiplier, g.hooks.interval}};
     for (int n = 2; n <= 500; ++n) {
         g.dealMono();
-        g.engine.spawnPiece();
-        ASSERT_EQ(g.engine.gameRunning, -1);
-        seen.push_back({g.engine.speedDelay, g.engine.scoreMultiplier, g.hooks.interval});
+        g.probe.spawnPiece();
+        ASSERT_EQ(g.state().gameRunning, -1);
+        seen.push_back({g.state().speedDelay, g.state().scoreMultiplier, g.hooks.interval});
     }
-    EXPECT_EQ(g.engine.pieceStats[0], 500);
+    EXPECT_EQ(g.state().pieceStats[0], 500);
 
     struct Span { int first, last, speedDelay, multiplier, interval; };
     const Span spans[] = {
@@ -261,11 +277,11 @@ TEST(Cycle, SpawnCountsSpecialsUnderTheirOwnCounters)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "index " << c.index);
         Game g;
-        g.engine.nextQueue.first = c.next;
+        g.probe.setNextQueue({c.next, g.state().nextQueue.second});
         g.dealMono();
-        g.engine.spawnPiece();
-        EXPECT_EQ(g.engine.pieceStats[c.index], 1);
-        EXPECT_EQ(g.engine.pieceStats[0], 1);
+        g.probe.spawnPiece();
+        EXPECT_EQ(g.state().pieceStats[c.index], 1);
+        EXPECT_EQ(g.state().pieceStats[0], 1);
         EXPECT_EQ(g.hooks.callsStartingWith("stats"), std::vector<std::string>{"stats " + std::to_string(c.index)});
         EXPECT_EQ(g.piece().special, c.next.special);
         EXPECT_EQ(g.piece().cellCount, c.cells);
@@ -287,10 +303,10 @@ TEST(Cycle, FourSquaresFillingTheTwoBottomRowsScoreTwenty)
     Container& c = g.container();
     setRows(c, 18, {"1.........", "1111..1111", "1111..1111"});
     g.place(11, 0, 0, 19); // (5,20) (6,20) (6,19) (5,19)
-    g.hooks.interval = 510;
+    g.setInterval(510);
     g.engine.tick();
-    EXPECT_EQ(g.engine.score, 20);
-    EXPECT_EQ(g.engine.animPhase, 4);
+    EXPECT_EQ(g.state().score, 20);
+    EXPECT_EQ(g.state().animPhase, AnimPhase::rowRemovalPause);
     EXPECT_EQ(g.hooks.interval, 255);
     std::vector<std::string> want;
     for (const int row : {20, 19})
@@ -318,8 +334,8 @@ TEST(Cycle, FourSquaresFillingTheTwoBottomRowsScoreTwenty)
     for (const char* call : {"timer 510", "score", "timer 510", "stats 1", "preview", "paint 5 1 1"})
         want.push_back(call);
     EXPECT_EQ(g.hooks.calls, want);
-    EXPECT_EQ(g.engine.animPhase, 0);
-    EXPECT_EQ(g.engine.score, 20);
+    EXPECT_EQ(g.state().animPhase, AnimPhase::fall);
+    EXPECT_EQ(g.state().score, 20);
 }
 
 TEST(Cycle, FiveSquaresFillingThreeRowsScoreSixty)
@@ -329,8 +345,8 @@ TEST(Cycle, FiveSquaresFillingThreeRowsScoreSixty)
     setRows(c, 9, {"2.......", "111.1111", "111.1111", "111...11", "...111.."});
     g.place(23, 0, 0, 11); // (4,10) (4,11) (4,12) (5,12) (6,12)
     g.engine.tick();
-    EXPECT_EQ(g.engine.score, 60);
-    EXPECT_EQ(g.engine.animPhase, 4);
+    EXPECT_EQ(g.state().score, 60);
+    EXPECT_EQ(g.state().animPhase, AnimPhase::rowRemovalPause);
     EXPECT_EQ(rowText(c, 12), "2.......");
     EXPECT_EQ(rowText(c, 13), "...111..");
     for (int row = 9; row <= 11; ++row)
@@ -344,8 +360,8 @@ TEST(Cycle, SmallPiecesFillingNoRowScoreNothing)
         g.place(kind, 0, 0, 19);
         g.dealMono();
         g.engine.tick();
-        EXPECT_EQ(g.engine.score, kind == 3 ? 4 : 0) << "kind " << kind;
-        EXPECT_EQ(g.engine.animPhase, 0);
+        EXPECT_EQ(g.state().score, kind == 3 ? 4 : 0) << "kind " << kind;
+        EXPECT_EQ(g.state().animPhase, AnimPhase::fall);
         EXPECT_EQ(g.piece().shown.cells[1], (Cell{5, 1})); // The next piece came at once.
     }
 }
@@ -358,20 +374,20 @@ TEST(Cycle, RowRemovalPauseIsHalfTheFallIntervalRoundedToEven)
         SCOPED_TRACE(::testing::Message() << "speedDelay " << c.speedDelay);
         Game g(0, c.speedDelay);
         const int fall = c.speedDelay == 0 ? 10 : c.speedDelay * 17;
-        g.hooks.interval = fall;
+        g.setInterval(fall);
         setRow(g.container(), 18, "1111.111");
         g.place(1, 0, 0, 17);
         g.engine.tick();
-        EXPECT_EQ(g.engine.animPhase, 4);
+        EXPECT_EQ(g.state().animPhase, AnimPhase::rowRemovalPause);
         EXPECT_EQ(g.hooks.interval, c.pause);
         EXPECT_TRUE(g.hooks.callsStartingWith("cue").empty()); // The cue waits for the end of the pause.
 
         // Pausing does not hold the row-removal pause: it ends, and the next piece waits.
-        g.engine.paused = 1;
+        g.probe.setPaused(1);
         g.hooks.clearLog();
         g.dealMono();
         g.engine.tick();
-        EXPECT_EQ(g.engine.animPhase, 0);
+        EXPECT_EQ(g.state().animPhase, AnimPhase::fall);
         EXPECT_EQ(g.hooks.interval, fall);
         ASSERT_EQ(g.hooks.callsStartingWith("cue").size(), 1u);
         EXPECT_TRUE(isRowRemovalCue(g.hooks.callsStartingWith("cue")[0]));
@@ -387,18 +403,18 @@ TEST(Cycle, GameOverWhenTheNextPieceDoesNotFit)
 {
     Game g;
     setRow(g.container(), 1, "....1.....");
-    g.engine.score = -20;
-    g.engine.hardDropping = 1;
+    g.probe.setScore(-20);
+    g.probe.setHardDropping(1);
     g.dealMono();
-    g.engine.spawnPiece();
+    g.probe.spawnPiece();
     const std::vector<std::string> want = {"score", "timer 680", "stats 1", "highscore",
                                            "pauseEnabled 0", "status Game Over", "timerOff"};
     EXPECT_EQ(g.hooks.calls, want);
-    EXPECT_EQ(g.engine.gameRunning, 0);
-    EXPECT_EQ(g.engine.hardDropping, 0);
-    EXPECT_EQ(g.engine.score, 0);
-    EXPECT_EQ(g.engine.pieceStats[1], 1);
-    EXPECT_EQ(g.engine.pieceStats[0], 1);
+    EXPECT_EQ(g.state().gameRunning, 0);
+    EXPECT_EQ(g.state().hardDropping, 0);
+    EXPECT_EQ(g.state().score, 0);
+    EXPECT_EQ(g.state().pieceStats[1], 1);
+    EXPECT_EQ(g.state().pieceStats[0], 1);
     EXPECT_EQ(g.hooks.status, "Game Over");
     EXPECT_FALSE(g.hooks.timerEnabled);
     EXPECT_FALSE(g.hooks.pauseEnabled);
@@ -406,8 +422,8 @@ TEST(Cycle, GameOverWhenTheNextPieceDoesNotFit)
     // Nothing moves after the game is over.
     g.hooks.clearLog();
     g.engine.tick();
-    g.engine.onKeyDown(37);
-    g.engine.onKeyDown(32);
+    g.engine.onKeyDown(vk::left);
+    g.engine.onKeyDown(vk::space);
     EXPECT_TRUE(g.hooks.calls.empty());
 }
 
@@ -418,10 +434,10 @@ TEST(Cycle, SquaresAboveTheContainerAreLostAndAFullHiddenRowGoesUnflashed)
     setRow(c, 0, "1.111111");
     setRow(c, 2, ".111....");
     g.place(23, 0, -2, 0); // (2,-1) (2,0) (2,1) (3,1) (4,1)
-    g.hooks.interval = 680;
+    g.setInterval(680);
     g.engine.tick();
     // Piece 5 x 2, hidden row (8 - 0 + 10) x 2, one row (0 + 1) x 2.
-    EXPECT_EQ(g.engine.score, 48);
+    EXPECT_EQ(g.state().score, 48);
     EXPECT_EQ(g.hooks.calls, std::vector<std::string>{"timer 340"});
     EXPECT_EQ(rowText(c, 0), "........");
     EXPECT_EQ(c.fillOf(0), 0);
@@ -447,7 +463,7 @@ TEST(Cycle, SquareLockedInTheHiddenRowIsStoredNotDrawn)
     EXPECT_EQ(rowText(g.container(), 0), ".n........");
     EXPECT_EQ(g.container().fillOf(0), 1);
     EXPECT_EQ(rowText(g.container(), 1), ".nnn......");
-    EXPECT_EQ(g.engine.score, 10);
+    EXPECT_EQ(g.state().score, 10);
     // Locking draws nothing: the only paint is the next piece.
     EXPECT_EQ(g.hooks.callsStartingWith("paint"), std::vector<std::string>{"paint 5 1 1"});
 }

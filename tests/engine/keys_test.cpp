@@ -1,4 +1,5 @@
 #include "engine/engine.h"
+#include "engine/keycodes.h"
 #include "tests/support/game.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,12 @@ const std::vector<KeyCase> keyTable = {
      {{4, 6}, {5, 6}, {6, 6}, {5, 5}}},
 };
 
-const std::vector<int> turnAndFlipKeys = {101, 53, 12, 75, 104, 56, 38, 73, 109, 189, 80, 107, 187, 186};
-const std::vector<int> flipKeys = {109, 189, 80, 107, 187, 186};
+// The key lists below name their keys; the table above spells out the numbers, as
+// an independent check of the names.
+const std::vector<int> flipKeys = {vk::subtract, vk::minus, vk::letter('P'), vk::add, vk::equals, vk::semicolon};
+const std::vector<int> turnAndFlipKeys = {vk::numpad(5), vk::digit(5), vk::clear, vk::letter('K'),
+                                          vk::numpad(8), vk::digit(8), vk::up, vk::letter('I'),
+                                          vk::subtract, vk::minus, vk::letter('P'), vk::add, vk::equals, vk::semicolon};
 
 TEST(Keys, EveryKeyOfTheTableDoesItsMove)
 {
@@ -55,7 +60,7 @@ TEST(Keys, EveryKeyOfTheTableDoesItsMove)
 
 TEST(Keys, DropKeysLockThePieceOnTheFloor)
 {
-    for (const int code : {96, 48, 45, 32}) {
+    for (const int code : {vk::numpad(0), vk::digit(0), vk::insert, vk::space}) {
         SCOPED_TRACE(::testing::Message() << "key " << code);
         Game g;
         g.place(8, 0, 0, 5);
@@ -70,28 +75,28 @@ TEST(Keys, DropKeysLockThePieceOnTheFloor)
 TEST(Keys, WithoutAGameOnlyStatsSoundPreviewAndNewGameAct)
 {
     Game g;
-    g.engine.gameRunning = 0;
+    g.probe.setGameRunning(0);
     g.place(8);
-    const Preferences prefs = g.engine.currentPrefs;
+    const Preferences prefs = g.state().currentPrefs;
     for (int code = 0; code <= 255; ++code) {
-        if (code == 84 || code == 83 || code == 78 || code == 13 || code == 3)
+        if (code == vk::letter('T') || code == vk::letter('S') || code == vk::letter('N') || code == vk::enter || code == vk::cancel)
             continue;
         g.engine.onKeyDown(code);
         ASSERT_TRUE(g.hooks.calls.empty()) << "key " << code;
     }
-    EXPECT_EQ(g.engine.currentPrefs, prefs);
+    EXPECT_EQ(g.state().currentPrefs, prefs);
     EXPECT_EQ(g.shownCells(), (std::vector<Cell>{{4, 1}, {5, 1}, {6, 1}, {5, 0}}));
-    EXPECT_EQ(g.engine.gameRunning, 0);
+    EXPECT_EQ(g.state().gameRunning, 0);
     EXPECT_EQ(g.random.reseeds, 0);
 
-    for (const int code : {13, 3}) {
+    for (const int code : {vk::enter, vk::cancel}) {
         SCOPED_TRACE(::testing::Message() << "key " << code);
         Game fresh;
-        fresh.engine.gameRunning = 0;
-        fresh.engine.currentPrefs[slot::initialBlocks] = 0;
+        fresh.probe.setGameRunning(0);
+        fresh.probe.setPreference(slot::initialBlocks, 0);
         fresh.dealMono(3);
         fresh.engine.onKeyDown(code);
-        EXPECT_EQ(fresh.engine.gameRunning, -1);
+        EXPECT_EQ(fresh.state().gameRunning, -1);
         EXPECT_EQ(fresh.random.reseeds, 1);
         EXPECT_EQ(fresh.random.remaining(), 0u);
     }
@@ -102,26 +107,26 @@ TEST(Keys, StatsSoundAndPreviewWorkAlwaysAndDoNotResume)
     for (const std::int16_t running : {0, -1}) {
         SCOPED_TRACE(::testing::Message() << "gameRunning " << running);
         Game g;
-        g.engine.gameRunning = running;
-        g.engine.paused = running != 0 ? 1 : 0;
-        const std::int16_t paused = g.engine.paused;
-        g.engine.currentPrefs[slot::showStats] = 0;
-        g.engine.currentPrefs[slot::showNext] = 2;
+        g.probe.setGameRunning(running);
+        g.probe.setPaused(running != 0 ? 1 : 0);
+        const std::int16_t paused = g.state().paused;
+        g.probe.setPreference(slot::showStats, 0);
+        g.probe.setPreference(slot::showNext, 2);
 
-        g.engine.onKeyDown(84);
-        EXPECT_EQ(g.engine.currentPrefs[slot::showStats], 1);
-        g.engine.onKeyDown(84);
-        EXPECT_EQ(g.engine.currentPrefs[slot::showStats], 0);
-        g.engine.onKeyDown(83);
+        g.engine.onKeyDown(vk::letter('T'));
+        EXPECT_EQ(g.state().currentPrefs[slot::showStats], 1);
+        g.engine.onKeyDown(vk::letter('T'));
+        EXPECT_EQ(g.state().currentPrefs[slot::showStats], 0);
+        g.engine.onKeyDown(vk::letter('S'));
         std::vector<std::int16_t> previews;
         for (int i = 0; i < 4; ++i) {
-            g.engine.onKeyDown(78);
-            previews.push_back(g.engine.currentPrefs[slot::showNext]);
+            g.engine.onKeyDown(vk::letter('N'));
+            previews.push_back(g.state().currentPrefs[slot::showNext]);
         }
         EXPECT_EQ(previews, (std::vector<std::int16_t>{0, 1, 2, 0}));
         EXPECT_EQ(g.hooks.calls,
                   (std::vector<std::string>{"panels", "panels", "sound", "panels", "panels", "panels", "panels"}));
-        EXPECT_EQ(g.engine.paused, paused);
+        EXPECT_EQ(g.state().paused, paused);
     }
 }
 
@@ -138,9 +143,9 @@ TEST(Keys, AnyOtherKeyResumesAPausedGameAndStillActs)
         SCOPED_TRACE(::testing::Message() << "key " << c.code);
         Game g;
         g.place(8, 0, 0, 5);
-        g.engine.paused = 1;
+        g.probe.setPaused(1);
         g.engine.onKeyDown(c.code);
-        EXPECT_EQ(g.engine.paused, 0);
+        EXPECT_EQ(g.state().paused, 0);
         ASSERT_FALSE(g.hooks.calls.empty());
         EXPECT_EQ(g.hooks.calls[0], "togglePause");
         EXPECT_EQ(g.shownCells(), c.cells);
@@ -150,17 +155,17 @@ TEST(Keys, AnyOtherKeyResumesAPausedGameAndStillActs)
 
 TEST(Keys, KeysDuringAnAnimationOnlyEndAPause)
 {
-    for (const std::int16_t phase : {1, 2, 3, 4}) {
-        for (const int code : {37, 40, 32, 104}) {
-            SCOPED_TRACE(::testing::Message() << "animPhase " << phase << " key " << code);
+    for (const AnimPhase phase : {AnimPhase::bombBlast, AnimPhase::weightSinking, AnimPhase::weightAtBottom, AnimPhase::rowRemovalPause}) {
+        for (const int code : {vk::left, vk::down, vk::space, vk::numpad(8)}) {
+            SCOPED_TRACE(::testing::Message() << "animPhase " << static_cast<int>(phase) << " key " << code);
             Game g;
             g.place(8, 0, 0, 5);
-            g.engine.animPhase = phase;
-            g.engine.paused = 1;
+            g.probe.setAnimPhase(phase);
+            g.probe.setPaused(1);
             g.engine.onKeyDown(code);
             EXPECT_EQ(g.hooks.calls, std::vector<std::string>{"togglePause"});
-            EXPECT_EQ(g.engine.paused, 0);
-            EXPECT_EQ(g.engine.animPhase, phase);
+            EXPECT_EQ(g.state().paused, 0);
+            EXPECT_EQ(g.state().animPhase, phase);
             g.hooks.clearLog();
             g.engine.onKeyDown(code);
             EXPECT_TRUE(g.hooks.calls.empty());
@@ -180,33 +185,33 @@ TEST(Keys, SpecialBlocksIgnoreTurnsAndFlipsButMove)
     }
     Game g;
     g.place(3, 2);
-    g.engine.onKeyDown(37);
+    g.engine.onKeyDown(vk::left);
     EXPECT_EQ(g.shownCells(), (std::vector<Cell>{{3, 1}, {4, 1}, {5, 1}}));
-    g.engine.onKeyDown(79);
+    g.engine.onKeyDown(vk::letter('O'));
     EXPECT_EQ(g.shownCells(), (std::vector<Cell>{{8, 1}, {9, 1}, {10, 1}}));
-    g.engine.onKeyDown(40);
+    g.engine.onKeyDown(vk::down);
     EXPECT_EQ(g.shownCells(), (std::vector<Cell>{{8, 2}, {9, 2}, {10, 2}}));
-    g.engine.onKeyDown(32);
+    g.engine.onKeyDown(vk::space);
     EXPECT_EQ(g.shownCells(), (std::vector<Cell>{{8, 20}, {9, 20}, {10, 20}}));
-    EXPECT_EQ(g.engine.animPhase, 2);
-    EXPECT_EQ(g.engine.hardDropping, 0);
+    EXPECT_EQ(g.state().animPhase, AnimPhase::weightSinking);
+    EXPECT_EQ(g.state().hardDropping, 0);
 }
 
 TEST(Keys, FlipKeysDoNothingWhenFlipsAreNotAllowed)
 {
     for (const int code : flipKeys) {
         Game g;
-        g.engine.currentPrefs[slot::flipsAllowed] = 0;
+        g.probe.setPreference(slot::flipsAllowed, 0);
         g.place(8, 0, 0, 5);
-        g.engine.paused = 1;
+        g.probe.setPaused(1);
         g.engine.onKeyDown(code);
         EXPECT_EQ(g.hooks.calls, std::vector<std::string>{"togglePause"}) << "key " << code;
         EXPECT_EQ(g.shownCells(), (std::vector<Cell>{{4, 6}, {5, 6}, {6, 6}, {5, 5}})) << "key " << code;
     }
     Game g;
-    g.engine.currentPrefs[slot::flipsAllowed] = 0;
+    g.probe.setPreference(slot::flipsAllowed, 0);
     g.place(8, 0, 0, 5);
-    g.engine.onKeyDown(104);
+    g.engine.onKeyDown(vk::numpad(8));
     EXPECT_EQ(g.shownCells(), (std::vector<Cell>{{5, 5}, {5, 6}, {5, 7}, {6, 6}}));
 }
 
@@ -226,13 +231,13 @@ TEST(Keys, HardDropDrawsOnlyWhereThePieceLands)
         Game g;
         g.place(8, 0, 0, c.dr);
         g.dealMono();
-        g.engine.onKeyDown(32);
+        g.engine.onKeyDown(vk::space);
         std::vector<std::string> want = c.drawn;
         for (const char* call : {"score", "timer 680", "stats 1", "preview", "paint 5 1 1"})
             want.push_back(call);
         EXPECT_EQ(g.hooks.calls, want);
-        EXPECT_EQ(g.engine.hardDropping, 0);
-        EXPECT_EQ(g.engine.score, 4); // Four squares, multiplier 2.
+        EXPECT_EQ(g.state().hardDropping, 0);
+        EXPECT_EQ(g.state().score, 4); // Four squares, multiplier 2.
     }
 }
 
@@ -246,7 +251,7 @@ TEST(Keys, SoftDropIsOneTick)
             g->place(8, 0, 0, dr);
             g->dealMono();
         }
-        byKey.engine.onKeyDown(40);
+        byKey.engine.onKeyDown(vk::down);
         byTimer.engine.tick();
         EXPECT_EQ(byKey.hooks.calls, byTimer.hooks.calls);
         EXPECT_EQ(byKey.shownCells(), byTimer.shownCells());

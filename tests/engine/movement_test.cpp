@@ -43,7 +43,7 @@ TEST(Movement, TurnsAndFlipsOfTheEnteringT)
         SCOPED_TRACE(c.name);
         Game g;
         g.place(8);
-        g.engine.tryMove(c.move);
+        g.probe.tryMove(c.move);
         EXPECT_EQ(g.shownCells(), c.cells);
         EXPECT_EQ(g.piece().shown.pivot, c.pivot);
         EXPECT_EQ(g.piece().shown.flipPoint, c.flipPoint);
@@ -78,7 +78,7 @@ TEST(Movement, MovesCarryThePivotAndFlipPointAlong)
         Game g;
         g.place(c.kind);
         for (const Move move : c.moves)
-            g.engine.tryMove(move);
+            g.probe.tryMove(move);
         EXPECT_EQ(g.shownCells(), c.cells);
         EXPECT_EQ(g.piece().shown.pivot, c.pivot);
         EXPECT_EQ(g.piece().shown.flipPoint, c.flipPoint);
@@ -92,16 +92,16 @@ TEST(Movement, SquaresMayRiseToRowMinusTwoButNoHigher)
     Game g;
     g.place(5);
     for (const Move move : {Move::rotateCCW, Move::flipVertical, Move::rotateCW, Move::rotateCW})
-        g.engine.tryMove(move);
+        g.probe.tryMove(move);
     ASSERT_EQ(g.shownCells(), (std::vector<Cell>{{5, 1}, {5, 0}, {5, -1}, {5, -2}}));
     EXPECT_EQ(g.piece().shown.pivot, half(5, 0));
     EXPECT_EQ(g.piece().shown.flipPoint, half(5, -0.5));
-    g.engine.tryMove(Move::flipVertical);
-    g.engine.tryMove(Move::rotateCW);
+    g.probe.tryMove(Move::flipVertical);
+    g.probe.tryMove(Move::rotateCW);
     ASSERT_EQ(g.shownCells(), (std::vector<Cell>{{6, -1}, {5, -1}, {4, -1}, {3, -1}}));
     EXPECT_EQ(g.piece().shown.pivot, half(5, -1));
     g.hooks.clearLog();
-    g.engine.tryMove(Move::rotateCW); // Would take a square to row -3.
+    g.probe.tryMove(Move::rotateCW); // Would take a square to row -3.
     EXPECT_EQ(g.shownCells(), (std::vector<Cell>{{6, -1}, {5, -1}, {4, -1}, {3, -1}}));
     EXPECT_TRUE(g.hooks.calls.empty());
 }
@@ -136,7 +136,7 @@ TEST(Movement, ZoomStopsBeforeTheFirstObstacle)
         }
         g.place(c.kind, 0, c.dc, c.dr);
         const ActivePiece before = g.piece();
-        g.engine.tryMove(c.move);
+        g.probe.tryMove(c.move);
         for (int i = 1; i <= before.cellCount; ++i)
             EXPECT_EQ(g.piece().shown.cells[i],
                       (Cell{static_cast<std::int16_t>(before.shown.cells[i].column + c.expectedShift),
@@ -153,7 +153,7 @@ TEST(Movement, ZoomRedrawsOnlyTheCellsThatChange)
     g.container().cellAt(1, 5) = 1;
     g.container().fillOf(5) = 1;
     g.place(3, 0, -1, 4); // (3,5) (4,5) (5,5)
-    g.engine.tryMove(Move::zoomLeft);
+    g.probe.tryMove(Move::zoomLeft);
     EXPECT_EQ(g.hooks.calls, (std::vector<std::string>{"paint 2 5 3", "clear 5 5"}));
 }
 
@@ -161,10 +161,10 @@ TEST(Movement, TurnedPentaOverhangsTheLeftWallAboveTheContainer)
 {
     Game g;
     g.place(13);
-    g.engine.tryMove(Move::rotateCCW);
+    g.probe.tryMove(Move::rotateCCW);
     ASSERT_EQ(g.shownCells(), (std::vector<Cell>{{6, 2}, {6, 1}, {6, 0}, {6, -1}, {5, -1}}));
     EXPECT_EQ(g.piece().shown.flipPoint, half(5.5, 0.5));
-    g.engine.tryMove(Move::zoomLeft);
+    g.probe.tryMove(Move::zoomLeft);
     EXPECT_EQ(g.shownCells(), (std::vector<Cell>{{1, 2}, {1, 1}, {1, 0}, {1, -1}, {0, -1}}));
     EXPECT_EQ(g.piece().shown.flipPoint, half(0.5, 0.5));
     // The overhanging square would enter the wall cell of row 0: the next tick locks it.
@@ -183,9 +183,9 @@ TEST(Movement, TurnedPentaStopsAtColumnWOnTheRight)
 {
     Game g; // W = 10
     g.place(14);
-    g.engine.tryMove(Move::rotateCW);
+    g.probe.tryMove(Move::rotateCW);
     ASSERT_EQ(g.shownCells(), (std::vector<Cell>{{6, -1}, {5, -1}, {5, 0}, {5, 1}, {5, 2}}));
-    g.engine.tryMove(Move::zoomRight);
+    g.probe.tryMove(Move::zoomRight);
     EXPECT_EQ(g.shownCells(), (std::vector<Cell>{{10, -1}, {9, -1}, {9, 0}, {9, 1}, {9, 2}}));
 }
 
@@ -216,7 +216,7 @@ TEST(Movement, RefusedMoveChangesAndDrawsNothing)
         }
         g.place(c.kind);
         const PiecePosition before = g.piece().shown;
-        g.engine.tryMove(c.move);
+        g.probe.tryMove(c.move);
         EXPECT_EQ(g.piece().shown.cells, before.cells);
         EXPECT_EQ(g.piece().shown.pivot, before.pivot);
         EXPECT_EQ(g.piece().shown.flipPoint, before.flipPoint);
@@ -228,14 +228,14 @@ TEST(Movement, WallsRefuseMovesInEveryRow)
 {
     Game g(0); // W = 8
     g.place(12); // (3..7, 1)
-    g.engine.tryMove(Move::zoomLeft);
+    g.probe.tryMove(Move::zoomLeft);
     EXPECT_EQ(g.piece().shown.cells[1], (Cell{1, 1}));
-    g.engine.tryMove(Move::shiftLeft);
+    g.probe.tryMove(Move::shiftLeft);
     EXPECT_EQ(g.piece().shown.cells[1], (Cell{1, 1}));
-    g.engine.tryMove(Move::zoomRight);
+    g.probe.tryMove(Move::zoomRight);
     EXPECT_EQ(g.piece().shown.cells[5], (Cell{8, 1}));
     g.hooks.clearLog();
-    g.engine.tryMove(Move::shiftRight);
+    g.probe.tryMove(Move::shiftRight);
     EXPECT_EQ(g.piece().shown.cells[5], (Cell{8, 1}));
     EXPECT_TRUE(g.hooks.calls.empty());
 }
@@ -248,7 +248,7 @@ TEST(Movement, SquareAndMonoTurnInPlaceDrawingNothing)
             Game g;
             g.place(kind);
             auto before = g.shownCells();
-            g.engine.tryMove(move);
+            g.probe.tryMove(move);
             auto after = g.shownCells();
             auto order = [](const Cell& a, const Cell& b) {
                 return std::pair(a.column, a.row) < std::pair(b.column, b.row);
@@ -290,13 +290,13 @@ TEST(Movement, RandomMovesKeepTheFlipPointCentredAndRedrawOnlyChanges)
         const auto kind = static_cast<PieceKind>(1 + rng() % 29);
         g.place(kind, 0, 0, static_cast<int>(rng() % 12));
         g.piece().candidate = g.piece().shown;
-        if (!g.engine.fits())
+        if (!g.probe.fits())
             continue;
         for (int step = 0; step < 40; ++step) {
             const Move move = moves[rng() % 8];
             const PiecePosition before = g.piece().shown;
             g.hooks.clearLog();
-            g.engine.tryMove(move);
+            g.probe.tryMove(move);
             const PiecePosition& after = g.piece().shown;
             SCOPED_TRACE(::testing::Message() << "kind " << kind << " step " << step << " move "
                                               << static_cast<int>(move));

@@ -1,4 +1,5 @@
 #include "engine/engine.h"
+#include "engine/keycodes.h"
 #include "tests/support/game.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,13 @@ using testing::RecordingHooks;
 using testing::SeededRandom;
 
 // Keys of the key table, the three panel keys and Enter.
-constexpr std::array tableKeys = {100, 52,  37, 74,  102, 54, 39,  76, 103, 55,  36,  85, 105, 57,
-                                  33,  79,  98, 50,  40,  77, 96,  48, 45,  32,  101, 53, 12,  75,
-                                  104, 56,  38, 73,  109, 189, 80, 107, 187, 186, 84, 83, 78,  13};
+constexpr std::array tableKeys = {
+    vk::numpad(4), vk::digit(4), vk::left,   vk::letter('J'), vk::numpad(6), vk::digit(6), vk::right,
+    vk::letter('L'), vk::numpad(7), vk::digit(7), vk::home, vk::letter('U'), vk::numpad(9), vk::digit(9),
+    vk::pageUp, vk::letter('O'), vk::numpad(2), vk::digit(2), vk::down, vk::letter('M'), vk::numpad(0),
+    vk::digit(0), vk::insert, vk::space, vk::numpad(5), vk::digit(5), vk::clear, vk::letter('K'),
+    vk::numpad(8), vk::digit(8), vk::up, vk::letter('I'), vk::subtract, vk::minus, vk::letter('P'),
+    vk::add, vk::equals, vk::semicolon, vk::letter('T'), vk::letter('S'), vk::letter('N'), vk::enter};
 
 // The column whose top square lies lowest: where a small piece most likely completes a row.
 int deepestColumn(const Container& c, std::mt19937& rng)
@@ -37,12 +42,12 @@ int deepestColumn(const Container& c, std::mt19937& rng)
 }
 
 // What must hold after every event, whatever the game is doing.
-void checkInvariants(const Engine& e, std::int64_t event)
+void checkInvariants(const GameState& e, std::int64_t event)
 {
     const Container& c = e.container;
     const int w = c.containerWidth;
     const int h = c.containerHeight;
-    SCOPED_TRACE(::testing::Message() << "event " << event << " animPhase " << e.animPhase);
+    SCOPED_TRACE(::testing::Message() << "event " << event << " animPhase " << static_cast<int>(e.animPhase));
 
     std::array<bool, Container::storageRows> seen{};
     for (int row = 0; row <= h + 1; ++row) {
@@ -74,7 +79,8 @@ void checkInvariants(const Engine& e, std::int64_t event)
     }
 
     ASSERT_EQ(e.hardDropping, 0);
-    if (e.gameRunning == 0 || e.animPhase != 0)
+    ASSERT_TRUE(e.paused == 0 || e.paused == 1) << "paused " << e.paused;
+    if (e.gameRunning == 0 || e.animPhase != AnimPhase::fall)
         return;
     const ActivePiece& p = e.piece;
     ASSERT_EQ(p.special >= 0 && p.special <= 3, true) << "special " << p.special;
@@ -104,7 +110,7 @@ void checkInvariants(const Engine& e, std::int64_t event)
 // Choices that change only between games, as the preferences dialog would.
 void choosePreferences(Engine& e, std::mt19937& rng)
 {
-    Preferences& p = e.currentPrefs;
+    Preferences p = e.state().currentPrefs;
     for (int s = slot::mono; s <= slot::specialsOften; ++s)
         p[s] = static_cast<std::int16_t>(rng() % 4 != 0); // Mostly on.
     if (rng() % 4 == 0) { // Small pieces only: many full rows.
@@ -120,7 +126,13 @@ void choosePreferences(Engine& e, std::mt19937& rng)
     p[slot::containerSize] = static_cast<std::int16_t>(rng() % 3);
     p[slot::startSpeed] = static_cast<std::int16_t>(rng() % 3);
     p[slot::initialBlocks] = static_cast<std::int16_t>(rng() % 3);
-    e.deriveThresholds();
+    e.applyPreferences(p);
+}
+
+std::vector<Cell> shownCells(const GameState& e)
+{
+    const ActivePiece& p = e.piece;
+    return {p.shown.cells.begin() + 1, p.shown.cells.begin() + 1 + p.cellCount};
 }
 
 TEST(Soak, QuarterMillionRandomEventsKeepTheContainerAndPieceSound)
@@ -129,53 +141,80 @@ TEST(Soak, QuarterMillionRandomEventsKeepTheContainerAndPieceSound)
     hooks.recording = false;
     SeededRandom random(1234);
     Engine engine(hooks, random);
-    hooks.engine = &engine;
-    engine.currentPrefs = defaultPreferences();
-    engine.deriveThresholds();
+    engine.startUp(std::nullopt);
+    const GameState& state = engine.state();
 
     std::mt19937 rng(987654);
     constexpr std::int64_t events = 250000;
     std::int16_t steeredPiece = -1;
     int targetColumn = 1;
-    int games = 0, gameOvers = 0, rowRemovals = 0, pauses = 0;
-    std::array<int, 7> phaseSeen{};
+    int games = 0, gameOvers = 0, rowRemovals = 0, pauses = 0, pausedTicks = 0, holds = 0;
+    std::array<int, 5> phaseSeen{};
     std::array<int, 3> sizesPlayed{};
     for (std::int64_t event = 0; event < events; ++event) {
         const unsigned roll = rng() % 1000;
-        if (engine.gameRunning == 0) {
+        const AnimPhase phaseBefore = state.animPhase;
+        if (state.gameRunning == 0) {
             if (event > 0)
                 ++gameOvers;
             choosePreferences(engine, rng);
-            engine.onKeyDown(rng() % 2 ? 13 : 3);
+            engine.onKeyDown(rng() % 2 ? vk::enter : vk::cancel);
             ++games;
-            ++sizesPlayed[engine.container.sizeIndex];
+            ++sizesPlayed[state.container.sizeIndex];
         } else if (roll < 250) {
             engine.onKeyDown(tableKeys[rng() % tableKeys.size()]);
         } else if (roll < 420) {
             // Each piece is steered towards a column of its own, so that rows fill and go.
-            if (engine.pieceStats[0] != steeredPiece) {
-                steeredPiece = engine.pieceStats[0];
-                targetColumn = rng() % 2 ? deepestColumn(engine.container, rng)
-                                         : 1 + static_cast<int>(rng() % engine.container.containerWidth);
+            if (state.pieceStats[0] != steeredPiece) {
+                steeredPiece = state.pieceStats[0];
+                targetColumn = rng() % 2 ? deepestColumn(state.container, rng)
+                                         : 1 + static_cast<int>(rng() % state.container.containerWidth);
             }
-            const int column = engine.piece.shown.cells[1].column;
-            engine.onKeyDown(column > targetColumn ? 37 : column < targetColumn ? 39 : 32);
+            const int column = state.piece.shown.cells[1].column;
+            engine.onKeyDown(column > targetColumn ? vk::left : column < targetColumn ? vk::right : vk::space);
         } else if (roll < 460) {
             engine.onKeyDown(static_cast<int>(rng() % 256));
         } else if (roll < 480) {
-            hooks.togglePause(); // The menu's Pause.
+            // The menu's Pause: it must take effect while a game runs.
+            const std::int16_t before = state.paused;
+            engine.togglePause();
+            ASSERT_EQ(state.paused, 1 - before) << "event " << event;
             ++pauses;
-        } else if (roll < 481) {
+        } else if (roll < 485) {
+            // A question from the menu, with timer ticks arriving while it is up: the
+            // piece stands still, and the game comes back exactly as paused as it was.
+            const std::int16_t before = state.paused;
+            {
+                HeldGame held(engine);
+                for (int i = 0; i < 3; ++i) {
+                    const std::vector<Cell> cells = shownCells(state);
+                    const bool falling = state.animPhase == AnimPhase::fall;
+                    engine.tick();
+                    if (falling && state.gameRunning != 0) {
+                        ASSERT_EQ(shownCells(state), cells) << "event " << event;
+                    }
+                }
+            }
+            ASSERT_EQ(state.paused, before) << "event " << event;
+            ++holds;
+        } else if (roll < 486) {
             engine.newGame(); // The menu's New, in the middle of a game.
             ++games;
-            ++sizesPlayed[engine.container.sizeIndex];
+            ++sizesPlayed[state.container.sizeIndex];
         } else {
+            // A tick while the player has paused moves nothing.
+            const std::vector<Cell> cells = shownCells(state);
+            const bool stillPaused = state.paused == 1 && state.animPhase == AnimPhase::fall;
             engine.tick();
+            if (stillPaused) {
+                ASSERT_EQ(shownCells(state), cells) << "event " << event;
+                ++pausedTicks;
+            }
         }
-        if (engine.animPhase == 4)
+        if (state.animPhase == AnimPhase::rowRemovalPause && phaseBefore != AnimPhase::rowRemovalPause)
             ++rowRemovals;
-        ++phaseSeen[engine.animPhase];
-        checkInvariants(engine, event);
+        ++phaseSeen[static_cast<std::size_t>(state.animPhase)];
+        checkInvariants(state, event);
         if (::testing::Test::HasFatalFailure())
             return;
     }
@@ -183,15 +222,17 @@ TEST(Soak, QuarterMillionRandomEventsKeepTheContainerAndPieceSound)
     RecordProperty("gameOvers", gameOvers);
     RecordProperty("rowRemovalPauses", rowRemovals);
     for (int phase = 0; phase <= 4; ++phase)
-        RecordProperty("animPhase" + std::to_string(phase), phaseSeen[phase]);
+        RecordProperty("animPhase" + std::to_string(phase), phaseSeen[static_cast<std::size_t>(phase)]);
     // The run really reached the situations it is meant to check.
     EXPECT_GT(games, 50);
     EXPECT_GT(gameOvers, 20);
     EXPECT_GT(rowRemovals, 100);
     EXPECT_GT(pauses, 1000);
-    for (int phase = 1; phase <= 4; ++phase)
+    EXPECT_GT(pausedTicks, 1000);
+    EXPECT_GT(holds, 500);
+    for (std::size_t phase = 1; phase <= 4; ++phase)
         EXPECT_GT(phaseSeen[phase], 10) << "animPhase " << phase;
-    for (int size = 0; size < 3; ++size)
+    for (std::size_t size = 0; size < 3; ++size)
         EXPECT_GT(sizesPlayed[size], 5) << "size " << size;
 }
 

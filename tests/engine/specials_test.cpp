@@ -41,12 +41,12 @@ TEST(Specials, WeightSinksRowByRowToTheBottom)
     Game g(1, 40);
     setRow(g.container(), 13, "....1.....");
     g.place(1, 2, 0, 11); // (5,12)
-    g.hooks.interval = 680;
+    g.setInterval(680);
     g.engine.tick();
     EXPECT_EQ(g.hooks.calls, std::vector<std::string>{"timer 40"});
-    EXPECT_EQ(g.engine.animPhase, 2);
+    EXPECT_EQ(g.state().animPhase, AnimPhase::weightSinking);
 
-    g.engine.paused = 1; // The weight sinks on while the game is paused.
+    g.probe.setPaused(1); // The weight sinks on while the game is paused.
     for (int row = 12; row <= 20; ++row) {
         SCOPED_TRACE(::testing::Message() << "step at row " << row);
         g.hooks.clearLog();
@@ -58,10 +58,10 @@ TEST(Specials, WeightSinksRowByRowToTheBottom)
         if (row == 20)
             want.push_back(paint(5, 20)); // The ghost on the bottom row.
         EXPECT_EQ(g.hooks.calls, want);
-        EXPECT_EQ(g.engine.animPhase, row == 20 ? 3 : 2);
+        EXPECT_EQ(g.state().animPhase, row == 20 ? AnimPhase::weightAtBottom : AnimPhase::weightSinking);
     }
     EXPECT_EQ(g.piece().special, 5);
-    EXPECT_EQ(g.engine.score, -5);
+    EXPECT_EQ(g.state().score, -5);
 
     g.hooks.clearLog();
     g.dealMono();
@@ -72,7 +72,7 @@ TEST(Specials, WeightSinksRowByRowToTheBottom)
             want.push_back(clear(column, row));
     append(want, nextMono);
     EXPECT_EQ(g.hooks.calls, want);
-    EXPECT_EQ(g.engine.animPhase, 0);
+    EXPECT_EQ(g.state().animPhase, AnimPhase::fall);
     expectCountsTrue(g.container());
 }
 
@@ -80,17 +80,17 @@ TEST(Specials, WeightOnTheBottomRowTakesOneStep)
 {
     Game g(1, 40);
     g.place(1, 2, 0, 19); // (5,20)
-    g.hooks.interval = 680;
+    g.setInterval(680);
     g.engine.tick();
     g.engine.tick();
-    EXPECT_EQ(g.engine.animPhase, 3);
+    EXPECT_EQ(g.state().animPhase, AnimPhase::weightAtBottom);
     g.hooks.clearLog();
     g.dealMono();
     g.engine.tick();
     std::vector<std::string> want = {"cue 2", clear(5, 20), "timer 680"};
     append(want, nextMono);
     EXPECT_EQ(g.hooks.calls, want);
-    EXPECT_EQ(g.engine.score, 0);
+    EXPECT_EQ(g.state().score, 0);
 }
 
 TEST(Specials, WeightWipesItsColumnsAndRemovesTheRowsItEmptied)
@@ -101,12 +101,12 @@ TEST(Specials, WeightWipesItsColumnsAndRemovesTheRowsItEmptied)
     g.place(3, 2, 0, 14); // (4,15) (5,15) (6,15)
     g.engine.tick();
     int sinkingSteps = 0;
-    while (g.engine.animPhase == 2) {
+    while (g.state().animPhase == AnimPhase::weightSinking) {
         g.engine.tick();
         ++sinkingSteps;
     }
     EXPECT_EQ(sinkingSteps, 6); // Rows 15 to 20.
-    EXPECT_EQ(g.engine.score, -35); // Seven squares, water included.
+    EXPECT_EQ(g.state().score, -35); // Seven squares, water included.
     EXPECT_EQ(rowText(c, 17), ".......1..");
     EXPECT_EQ(rowText(c, 19), "1.........");
     g.dealMono();
@@ -161,7 +161,7 @@ TEST(Specials, WaterPoursByTheFlowRule)
         for (const auto& [row, text] : w.rows)
             setRow(c, row, text);
         g.place(1, 3, w.bag.column - 5, w.bag.row - 1);
-        g.engine.score = 7;
+        g.probe.setScore(7);
         g.random.add({w.direction});
         g.dealMono();
         g.engine.tick();
@@ -173,7 +173,7 @@ TEST(Specials, WaterPoursByTheFlowRule)
         for (const Cell& cell : w.water)
             EXPECT_EQ(c.cellAt(cell.column, cell.row), waterCode);
         expectCountsTrue(c);
-        EXPECT_EQ(g.engine.score, 7);
+        EXPECT_EQ(g.state().score, 7);
         EXPECT_EQ(g.random.remaining(), 0u);
     }
 }
@@ -184,8 +184,8 @@ TEST(Specials, WaterCompletingARowFlashesPausesAndGoesSilently)
     Container& c = g.container();
     setRow(c, 18, "1111.111");
     g.place(1, 3, 0, 17); // (5,18)
-    g.engine.score = 100;
-    g.hooks.interval = 680;
+    g.probe.setScore(100);
+    g.setInterval(680);
     g.random.add({0.25f});
     g.engine.tick();
     std::vector<std::string> want = {"cue 3", paint(5, 18)};
@@ -193,8 +193,8 @@ TEST(Specials, WaterCompletingARowFlashesPausesAndGoesSilently)
         want.push_back(paint(column, 18, -1));
     append(want, {paint(5, 17), paint(4, 17), "timer 340"});
     EXPECT_EQ(g.hooks.calls, want);
-    EXPECT_EQ(g.engine.animPhase, 4);
-    EXPECT_EQ(g.engine.score, 100);
+    EXPECT_EQ(g.state().animPhase, AnimPhase::rowRemovalPause);
+    EXPECT_EQ(g.state().score, 100);
     EXPECT_EQ(rowText(c, 18), "...WW...");
     expectCountsTrue(c);
 
@@ -209,7 +209,7 @@ TEST(Specials, WaterCompletingARowFlashesPausesAndGoesSilently)
     want.push_back("timer 680");
     append(want, nextMono);
     EXPECT_EQ(g.hooks.calls, want);
-    EXPECT_EQ(g.engine.score, 100);
+    EXPECT_EQ(g.state().score, 100);
 }
 
 TEST(Specials, BombByTheWallSparesWallAndFloor)
@@ -218,13 +218,13 @@ TEST(Specials, BombByTheWallSparesWallAndFloor)
     Container& c = g.container();
     setRows(c, 19, {"11..1.....", ".1..1....."});
     g.place(1, 1, -4, 19); // (1,20)
-    g.hooks.interval = 680;
+    g.setInterval(680);
     g.engine.tick();
     const std::vector<std::string> blast = {clear(1, 19), paint(1, 19), clear(1, 20), paint(1, 20),
                                             clear(2, 19), paint(2, 19), clear(2, 20), paint(2, 20), "timer 340"};
     EXPECT_EQ(g.hooks.calls, blast);
-    EXPECT_EQ(g.engine.score, -30);
-    EXPECT_EQ(g.engine.animPhase, 1);
+    EXPECT_EQ(g.state().score, -30);
+    EXPECT_EQ(g.state().animPhase, AnimPhase::bombBlast);
     EXPECT_EQ(g.piece().special, 4);
     for (int row = 0; row <= 21; ++row)
         EXPECT_EQ(c.cellAt(0, row), 99) << "row " << row;
@@ -235,14 +235,14 @@ TEST(Specials, BombByTheWallSparesWallAndFloor)
     expectCountsTrue(c);
 
     // The blast runs its course while the game is paused.
-    g.engine.paused = 1;
+    g.probe.setPaused(1);
     g.hooks.clearLog();
     g.dealMono();
     g.engine.tick();
     std::vector<std::string> want = {"cue 5", clear(1, 19), clear(1, 20), clear(2, 19), clear(2, 20), "timer 680"};
     append(want, nextMono);
     EXPECT_EQ(g.hooks.calls, want);
-    EXPECT_EQ(g.engine.animPhase, 0);
+    EXPECT_EQ(g.state().animPhase, AnimPhase::fall);
 }
 
 TEST(Specials, BombEmptyingARowRemovesItWithoutPointsOrPause)
@@ -251,9 +251,9 @@ TEST(Specials, BombEmptyingARowRemovesItWithoutPointsOrPause)
     Container& c = g.container();
     setRows(c, 19, {"..1.......", "...1.1...."});
     g.place(1, 1, 0, 19); // (5,20)
-    g.hooks.interval = 680;
+    g.setInterval(680);
     g.engine.tick();
-    EXPECT_EQ(g.engine.score, -20);
+    EXPECT_EQ(g.state().score, -20);
     EXPECT_EQ(g.hooks.callsStartingWith("paint").size(), 6u);
 
     g.hooks.clearLog();
@@ -271,7 +271,7 @@ TEST(Specials, BombEmptyingARowRemovesItWithoutPointsOrPause)
     append(want, nextMono);
     EXPECT_EQ(g.hooks.calls, want);
     EXPECT_EQ(rowText(c, 20), "..1.......");
-    EXPECT_EQ(g.engine.animPhase, 0);
+    EXPECT_EQ(g.state().animPhase, AnimPhase::fall);
     expectCountsTrue(c);
 }
 
@@ -282,11 +282,11 @@ TEST(Specials, BombInRowOneReachesTheHiddenRow)
     setRows(c, 0, {"...1.1....", "..........", "....1...1."});
     g.place(1, 1); // (5,1)
     g.engine.tick();
-    EXPECT_EQ(g.engine.score, -30);
+    EXPECT_EQ(g.state().score, -30);
     EXPECT_EQ(rowText(c, 0), "..........");
     EXPECT_EQ(rowText(c, 2), "........1.");
-    EXPECT_EQ(g.engine.rowsToRemove.count, 1);
-    EXPECT_EQ(g.engine.rowsToRemove.rows[1], 0);
+    EXPECT_EQ(g.state().rowsToRemove.count, 1);
+    EXPECT_EQ(g.state().rowsToRemove.rows[1], 0);
     g.dealMono();
     g.engine.tick();
     EXPECT_EQ(rowText(c, 2), "........1.");
@@ -299,7 +299,7 @@ TEST(Specials, SquaresAndWaterCountAlikeUnderABomb)
     setRows(g.container(), 19, {"...W.W....", "...1.W..1."});
     g.place(1, 1, 0, 19); // (5,20)
     g.engine.tick();
-    EXPECT_EQ(g.engine.score, -40);
+    EXPECT_EQ(g.state().score, -40);
     EXPECT_EQ(rowText(g.container(), 20), "........1.");
     expectCountsTrue(g.container());
 }

@@ -14,7 +14,7 @@ struct CellTile {
 };
 
 // Grid cells of the falling piece's shown squares inside the container.
-std::set<int> pieceCells(const Engine& engine, int size)
+std::set<int> pieceCells(const GameState& engine, int size)
 {
     std::set<int> cells;
     for (int i = 1; i <= engine.piece.cellCount; ++i) {
@@ -66,11 +66,11 @@ TEST(Board, ShowsTheFrameAndTheFallingPieceWhereTheContainerSizePutsThem)
             SCOPED_TRACE(cell);
             EXPECT_TRUE(showsBackground(shot, boardCellRect(cell)));
         }
-        const std::set<int> cells = pieceCells(window.engine, c.size);
-        ASSERT_EQ(static_cast<int>(cells.size()), window.engine.piece.cellCount);
+        const std::set<int> cells = pieceCells(window.engine.state(), c.size);
+        ASSERT_EQ(static_cast<int>(cells.size()), window.engine.state().piece.cellCount);
         for (const int cell : cells) {
             SCOPED_TRACE(cell);
-            EXPECT_TRUE(showsTile(shot, boardCell(cell), pieceTile(window.engine.piece)));
+            EXPECT_TRUE(showsTile(shot, boardCell(cell), pieceTile(window.engine.state().piece)));
         }
     }
 }
@@ -90,12 +90,12 @@ TEST(Board, ContainerCornersLieOnTheirGridCells)
         SCOPED_TRACE(c.size);
         FrmGravitix window;
         startGame(window, c.size);
-        Screen& screen = window.screen();
+        Hooks& screen = window.hooks();
         // Painted as locked blocks, not in the tile of a special that may be falling.
-        window.engine.piece.special = 0;
-        const auto gridBefore = screen.grid;
+        EngineProbe(window.engine).piece().special = 0;
+        const auto gridBefore = window.screen().grid;
         screen.paintCell(1, 0, 3);
-        EXPECT_EQ(screen.grid, gridBefore) << "the hidden row is never drawn";
+        EXPECT_EQ(window.screen().grid, gridBefore) << "the hidden row is never drawn";
         screen.paintCell(1, 1, 14);
         screen.paintCell(static_cast<std::int16_t>(c.width), static_cast<std::int16_t>(c.height), 25);
         QImage shot = clientShot(window);
@@ -122,12 +122,13 @@ TEST(Board, PaintsTheTileOfEachCode)
     };
     FrmGravitix window;
     startGame(window, 1);
-    const std::int16_t special = window.engine.piece.special;
+    EngineProbe probe(window.engine);
+    const std::int16_t special = probe.piece().special;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "special " << c.special << " code " << c.code);
-        window.engine.piece.special = c.special;
+        probe.piece().special = c.special;
         // Container cell (1, 20) of the medium container: grid cell 241.
-        window.screen().paintCell(1, 20, c.code);
+        window.hooks().paintCell(1, 20, c.code);
         const QImage shot = clientShot(window);
         if (c.tile < 0) {
             EXPECT_TRUE(showsBackground(shot, boardCellRect(241)));
@@ -135,7 +136,7 @@ TEST(Board, PaintsTheTileOfEachCode)
             EXPECT_TRUE(showsTile(shot, boardCell(241), c.tile));
         }
     }
-    window.engine.piece.special = special;
+    probe.piece().special = special;
 }
 
 bool showsAnyFrameTile(const QImage& shot, int cell)
@@ -162,7 +163,7 @@ TEST(Board, ALargeGameAfterASmallOneShowsNoFrameTile)
     ASSERT_TRUE(showsAnyFrameTile(clientShot(window), 13));
     startGame(window, 2);
     const QImage shot = clientShot(window);
-    const std::set<int> piece = pieceCells(window.engine, 2);
+    const std::set<int> piece = pieceCells(window.engine.state(), 2);
     for (int k = 0; k < 264; ++k) {
         SCOPED_TRACE(k);
         EXPECT_FALSE(showsAnyFrameTile(shot, k));

@@ -51,7 +51,7 @@ void startShownGame(FrmGravitix& window)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     action(window, "miNew")->trigger();
-    ASSERT_NE(window.engine.gameRunning, 0);
+    ASSERT_NE(window.engine.state().gameRunning, 0);
     window.engine.tick();
     window.engine.tick();
 }
@@ -124,13 +124,13 @@ TEST(MainWindow, MenusLabelsAndTimerFollowTheGame)
     const auto* timer = window.findChild<QTimer*>("Timer1");
     EXPECT_TRUE(miPause->isEnabled());
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(timer->interval(), window.engine.speedDelay * 17);
+    EXPECT_EQ(timer->interval(), window.engine.state().speedDelay * 17);
     EXPECT_EQ(labelText(window, "LScore"), " 0");
 
     // Ctrl+P pauses through the menu; a key of the game resumes.
     QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(miPause->isChecked());
-    EXPECT_EQ(window.engine.paused, 1);
+    EXPECT_EQ(window.engine.state().paused, 1);
     EXPECT_EQ(labelText(window, "LStatus"), "Paused");
     QTest::keyClick(&window, Qt::Key_J);
     EXPECT_FALSE(miPause->isChecked());
@@ -143,13 +143,13 @@ TEST(MainWindow, MenusLabelsAndTimerFollowTheGame)
     EXPECT_FALSE(miSound->isChecked());
 
     // Hard drops until the container is full.
-    for (int i = 0; i < 2000 && window.engine.gameRunning != 0; ++i) {
-        if (window.engine.animPhase > 0)
+    for (int i = 0; i < 2000 && window.engine.state().gameRunning != 0; ++i) {
+        if (window.engine.state().animPhase != AnimPhase::fall)
             window.engine.tick();
         else
             QTest::keyClick(&window, Qt::Key_Space);
     }
-    ASSERT_EQ(window.engine.gameRunning, 0);
+    ASSERT_EQ(window.engine.state().gameRunning, 0);
     EXPECT_FALSE(miPause->isEnabled());
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(labelText(window, "LStatus"), "Game Over");
@@ -161,9 +161,9 @@ TEST(MainWindow, AQuestionHoldsTheGameAndOnlyYesActs)
         SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
         FrmGravitix window;
         startShownGame(window);
-        const Cell before = window.engine.piece.shown.cells[1];
+        const Cell before = window.engine.state().piece.shown.cells[1];
         // A score only this game has: a new game starts from 0.
-        window.engine.score = 1234;
+        EngineProbe(window.engine).setScore(1234);
         whileModal([&] { action(window, "miNew")->trigger(); },
                    [&](QWidget& modal) {
                        auto* box = qobject_cast<QMessageBox*>(&modal);
@@ -174,20 +174,20 @@ TEST(MainWindow, AQuestionHoldsTheGameAndOnlyYesActs)
                        EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
                        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
                        // Ticks keep coming while the box is up; the piece stands still.
-                       EXPECT_EQ(window.engine.paused, 1);
+                       EXPECT_EQ(window.engine.state().paused, 1);
                        window.engine.tick();
                        window.engine.tick();
-                       EXPECT_EQ(window.engine.piece.shown.cells[1], before);
+                       EXPECT_EQ(window.engine.state().piece.shown.cells[1], before);
                        EXPECT_EQ(labelText(window, "LStatus"), "");
                        box->button(answer)->click();
                    });
-        EXPECT_EQ(window.engine.paused, 0);
+        EXPECT_EQ(window.engine.state().paused, 0);
         if (answer == QMessageBox::No) {
-            EXPECT_EQ(window.engine.score, 1234);
+            EXPECT_EQ(window.engine.state().score, 1234);
             window.engine.tick();
-            EXPECT_EQ(window.engine.piece.shown.cells[1].row, before.row + 1) << "falls on without a key";
+            EXPECT_EQ(window.engine.state().piece.shown.cells[1].row, before.row + 1) << "falls on without a key";
         } else {
-            EXPECT_EQ(window.engine.score, 0) << "a new game has started";
+            EXPECT_EQ(window.engine.state().score, 0) << "a new game has started";
         }
     }
 }
@@ -197,7 +197,7 @@ TEST(MainWindow, ClosingDuringAPausedGameAndAnsweringNoChangesNothing)
     FrmGravitix window;
     startShownGame(window);
     action(window, "miPause")->trigger();
-    const Cell before = window.engine.piece.shown.cells[1];
+    const Cell before = window.engine.state().piece.shown.cells[1];
     bool closed = true;
     whileModal([&] { closed = window.close(); },
                [&](QWidget& modal) {
@@ -208,10 +208,10 @@ TEST(MainWindow, ClosingDuringAPausedGameAndAnsweringNoChangesNothing)
                });
     EXPECT_FALSE(closed);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.engine.paused, 1);
+    EXPECT_EQ(window.engine.state().paused, 1);
     EXPECT_TRUE(action(window, "miPause")->isChecked());
     EXPECT_EQ(labelText(window, "LStatus"), "Paused");
-    EXPECT_EQ(window.engine.piece.shown.cells[1], before);
+    EXPECT_EQ(window.engine.state().piece.shown.cells[1], before);
 }
 
 TEST(MainWindow, ClosingWithoutAGameAsksNothing)
@@ -237,7 +237,7 @@ TEST(AboutWindow, HoldsTheGameAndClosesOnEnterAndOnEscape)
 {
     FrmGravitix window;
     startShownGame(window);
-    const Cell before = window.engine.piece.shown.cells[1];
+    const Cell before = window.engine.state().piece.shown.cells[1];
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         SCOPED_TRACE(key);
         std::optional<bool> stillUp;
@@ -245,14 +245,14 @@ TEST(AboutWindow, HoldsTheGameAndClosesOnEnterAndOnEscape)
                    [&](QWidget& modal) {
                        EXPECT_EQ(modal.windowTitle(), "About Gravitix");
                        EXPECT_EQ(modal.size(), QSize(265, 169));
-                       EXPECT_EQ(window.engine.paused, 1);
+                       EXPECT_EQ(window.engine.state().paused, 1);
                        window.engine.tick();
-                       EXPECT_EQ(window.engine.piece.shown.cells[1], before);
+                       EXPECT_EQ(window.engine.state().piece.shown.cells[1], before);
                        QTest::keyClick(&modal, key);
                        stillUp = modal.isVisible();
                    });
         EXPECT_EQ(stillUp, std::optional<bool>(false));
-        EXPECT_EQ(window.engine.paused, 0);
+        EXPECT_EQ(window.engine.state().paused, 0);
     }
 }
 

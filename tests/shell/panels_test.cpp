@@ -23,9 +23,8 @@ QRect cellArea(QPoint at) { return {at, QSize(13, 13)}; }
 
 void showQueue(FrmGravitix& window, QueuedPiece first, QueuedPiece second)
 {
-    window.engine.nextQueue.first = first;
-    window.engine.nextQueue.second = second;
-    window.screen().drawPreview();
+    EngineProbe(window.engine).setNextQueue({first, second});
+    window.hooks().drawPreview();
 }
 
 TEST(Preview, DrawsBothQueuedPiecesAndClearsWhatTheLastOnesLeft)
@@ -125,13 +124,13 @@ TEST(Statistics, KeyTShowsThePanelWithTheLatestCountsAndHidesIt)
     QTest::keyClick(&window, Qt::Key_T);
     EXPECT_TRUE(showsBackground(clientShot(window), area));
     // A special block acts on ticks of its own before the next piece is dealt.
-    for (int i = 0; i < 200 && window.engine.pieceStats[0] < 2; ++i) {
-        if (window.engine.animPhase > 0)
+    for (int i = 0; i < 200 && window.engine.state().pieceStats[0] < 2; ++i) {
+        if (window.engine.state().animPhase != AnimPhase::fall)
             window.engine.tick();
         else
             QTest::keyClick(&window, Qt::Key_Space);
     }
-    ASSERT_EQ(window.engine.pieceStats[0], 2);
+    ASSERT_EQ(window.engine.state().pieceStats[0], 2);
     QTest::keyClick(&window, Qt::Key_T);
     EXPECT_NE(totalBox(window), one);
 }

@@ -28,9 +28,11 @@ bool showsSharply(const QImage& shot, int ratio, QPoint at, const QImage& expect
 TEST(HighDensity, PicturesStaySharp)
 {
     FrmGravitix window;
-    applyDefaults(window);
-    window.engine.currentPrefs[slot::showStats] = 1;
-    window.engine.deriveThresholds();
+    Preferences prefs = defaultPreferences();
+    prefs[slot::containerSize] = 1;
+    prefs[slot::initialBlocks] = 0;
+    prefs[slot::showStats] = 1;
+    window.engine.startUp(prefs);
     window.engine.newGame();
     QApplication::processEvents();
     const QPixmap grabbed = window.centralWidget()->grab();

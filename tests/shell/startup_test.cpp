@@ -51,16 +51,16 @@ TEST(Welcome, StartUpPreparesTheHiddenMainWindow)
         SCOPED_TRACE(c.dataDir.toStdString());
         const ScopedEnv env("XDG_CONFIG_HOME", c.configHome);
         FrmGravitix window;
-        window.engine.piecesPerStep = 3;
+        EngineProbe(window.engine).setPiecesPerStep(3);
         FrmWelc welcome(window);
-        EXPECT_EQ(window.dataDir, c.dataDir);
-        EXPECT_EQ(window.soundDir, QDir::currentPath() + '/');
-        EXPECT_EQ(window.lastPlayerName, "Anonymous");
-        EXPECT_EQ(window.engine.piecesPerStep, 10);
-        EXPECT_EQ(window.engine.defaultPrefs, defaultPreferences());
-        EXPECT_EQ(window.engine.currentPrefs, defaultPreferences());
-        EXPECT_EQ(window.engine.savedPrefs, defaultPreferences());
-        EXPECT_EQ(window.engine.soundOn, 0);
+        EXPECT_EQ(window.dataDir(), c.dataDir);
+        EXPECT_EQ(window.soundDir(), QDir::currentPath() + '/');
+        EXPECT_EQ(window.lastPlayerName(), "Anonymous");
+        EXPECT_EQ(window.engine.state().piecesPerStep, 10);
+        EXPECT_EQ(window.engine.state().defaultPrefs, defaultPreferences());
+        EXPECT_EQ(window.engine.state().currentPrefs, defaultPreferences());
+        EXPECT_EQ(window.engine.state().savedPrefs, defaultPreferences());
+        EXPECT_EQ(window.engine.state().soundOn, 0);
         // The panels follow the defaults already: both previews, no statistics.
         EXPECT_TRUE(window.findChild<QWidget*>("preview0")->isVisibleTo(&window));
         EXPECT_TRUE(window.findChild<QWidget*>("preview1")->isVisibleTo(&window));
@@ -89,7 +89,7 @@ TEST(Welcome, OkAndTheCloseBoxBothOpenTheMainWindowWithoutAGame)
         way(welcome);
         EXPECT_FALSE(welcome.isVisible());
         EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(window.engine.gameRunning, 0);
+        EXPECT_EQ(window.engine.state().gameRunning, 0);
         EXPECT_EQ(window.findChild<QLabel*>("LScore")->text(), "");
         EXPECT_FALSE(window.findChild<QAction*>("miPause")->isEnabled());
         window.hide();

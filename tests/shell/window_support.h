@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "tests/support/probe.h"
 #include "shell/frmgravitix.h"
 
 #include <QApplication>
@@ -15,13 +16,10 @@ namespace gravitix::testing_support {
 // A main window set up as the start-up leaves it: default preferences applied.
 inline void applyDefaults(FrmGravitix& window, int containerSize = 1, int initialBlocks = 0)
 {
-    Engine& engine = window.engine;
-    engine.defaultPrefs = defaultPreferences();
-    engine.currentPrefs = engine.defaultPrefs;
-    engine.currentPrefs[slot::containerSize] = static_cast<std::int16_t>(containerSize);
-    engine.currentPrefs[slot::initialBlocks] = static_cast<std::int16_t>(initialBlocks);
-    engine.savedPrefs = engine.currentPrefs;
-    engine.deriveThresholds();
+    Preferences prefs = defaultPreferences();
+    prefs[slot::containerSize] = static_cast<std::int16_t>(containerSize);
+    prefs[slot::initialBlocks] = static_cast<std::int16_t>(initialBlocks);
+    window.engine.startUp(prefs);
 }
 
 inline QImage picture(const QString& path)

@@ -3,6 +3,7 @@
 #include "engine/catalogue.h"
 #include "engine/container.h"
 #include "engine/engine.h"
+#include "tests/support/probe.h"
 #include "tests/support/recording_hooks.h"
 #include "tests/support/scripted_random.h"
 
@@ -16,6 +17,7 @@ namespace gravitix {
 
 // Readable failure messages for positions.
 inline void PrintTo(const Cell& cell, std::ostream* os) { *os << '(' << cell.column << ',' << cell.row << ')'; }
+inline void PrintTo(AnimPhase phase, std::ostream* os) { *os << "animPhase " << static_cast<int>(phase); }
 inline void PrintTo(const HalfPoint& point, std::ostream* os)
 {
     *os << '(' << point.x2 / 2.0 << ',' << point.y2 / 2.0 << ')';
@@ -109,41 +111,29 @@ struct Game {
     RecordingHooks hooks;
     ScriptedRandom random;
     Engine engine{hooks, random};
+    EngineProbe probe{engine};
 
     explicit Game(int size = 1, int speedDelay = 40)
     {
-        hooks.engine = &engine;
-        engine.currentPrefs = defaultPreferences();
-        engine.deriveThresholds();
-        engine.container.resetContainer(static_cast<std::int16_t>(size));
-        engine.gameRunning = -1;
-        engine.speedDelay = static_cast<std::int16_t>(speedDelay);
-        engine.scoreMultiplier = static_cast<std::int16_t>(10 - roundHalfEven(speedDelay, 5));
+        engine.startUp(std::nullopt);
+        probe.startGame(size, speedDelay);
         hooks.interval = speedDelay * 17;
         hooks.timerEnabled = true;
         // The piece after the one placed is a Mono; each deal it takes is scripted by dealMono.
-        engine.nextQueue = {{1, 0}, {1, 0}};
+        probe.setNextQueue({{1, 0}, {1, 0}});
         hooks.clearLog();
     }
 
-    Container& container() { return engine.container; }
-    ActivePiece& piece() { return engine.piece; }
+    const GameState& state() const { return engine.state(); }
+    Container& container() { return probe.container(); }
+    ActivePiece& piece() { return probe.piece(); }
+    void place(PieceKind kind, std::int16_t special = 0, int dc = 0, int dr = 0) { probe.place(kind, special, dc, dr); }
 
-    // Shows a piece of this kind at its entering place moved by (dc, dr); draws nothing.
-    void place(PieceKind kind, std::int16_t special = 0, int dc = 0, int dr = 0)
+    // Timer1 runs at this interval, as the window shows it.
+    void setInterval(int milliseconds)
     {
-        const SpawnPosition spawn = spawnPosition(kind);
-        ActivePiece& p = engine.piece;
-        p.kind = kind;
-        p.special = special;
-        p.cellCount = cellCount(kind);
-        for (int i = 1; i <= p.cellCount; ++i)
-            p.shown.cells[i] = {static_cast<std::int16_t>(spawn.cells[i].column + dc),
-                                static_cast<std::int16_t>(spawn.cells[i].row + dr)};
-        p.shown.pivot = {static_cast<std::int16_t>(spawn.pivot.x2 + 2 * dc),
-                         static_cast<std::int16_t>(spawn.pivot.y2 + 2 * dr)};
-        p.shown.flipPoint = {static_cast<std::int16_t>(spawn.flipPoint.x2 + 2 * dc),
-                             static_cast<std::int16_t>(spawn.flipPoint.y2 + 2 * dr)};
+        probe.setTimer1Interval(milliseconds);
+        hooks.interval = milliseconds;
     }
 
     // Scripts the two draws of one ordinary deal that yields a Mono.
@@ -155,7 +145,7 @@ struct Game {
 
     std::vector<Cell> shownCells() const
     {
-        const ActivePiece& p = engine.piece;
+        const ActivePiece& p = engine.state().piece;
         return {p.shown.cells.begin() + 1, p.shown.cells.begin() + 1 + p.cellCount};
     }
 };

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
-#include "engine/screen.h"
+#include "screen/screen.h"
 
 #include <charconv>
 #include <cstdint>
@@ -41,22 +41,6 @@ public:
     bool useGenerator = false;
 };
 
-// What a player sees, as the trace compares it from one block to the next.
-struct Snapshot {
-    bool timerEnabled = false;
-    int timerInterval = 0;
-    bool pauseEnabled = false;
-    bool pauseChecked = false;
-    bool soundChecked = false;
-    std::string status;
-    std::string score;
-    int previewGroups = 0;
-    bool stats = false;
-    std::array<std::string, countBoxCount> counts;
-    std::array<std::int8_t, previewCellCount> preview;
-    std::array<std::int8_t, gridCellCount> grid;
-};
-
 // The main window's part, played without a window.
 class SimShell final : public Screen {
 public:
@@ -67,23 +51,9 @@ public:
     std::vector<std::string> cues;
     std::vector<std::int32_t> highScores;
 
-    void playCue(std::int16_t cue) override { cues.push_back(cueName(cue, engine.speedDelay)); }
-    void recordHighScore() override { highScores.push_back(engine.score); }
-
-    Snapshot snapshot() const
-    {
-        return {timerEnabled, timerInterval, pauseEnabled, pauseChecked, soundChecked, statusText, scoreText,
-                previewGroupsShown(), statsShown, counts, preview, grid};
-    }
+    void playCue(std::int16_t cue) override { cues.push_back(cueName(cue, engine.state().speedDelay)); }
+    void recordHighScore() override { highScores.push_back(engine.state().score); }
 };
-
-Snapshot blankShell()
-{
-    Snapshot blank;
-    blank.preview.fill(tile::empty);
-    blank.grid.fill(tile::empty);
-    return blank;
-}
 
 int flag(bool value) { return value ? 1 : 0; }
 
@@ -101,12 +71,12 @@ void reportChanges(std::string& block, SimShell& shell, const Snapshot& before, 
         block += "pausemenu " + std::to_string(flag(after.pauseEnabled)) + " " + std::to_string(flag(after.pauseChecked)) + "\n";
     if (after.soundChecked != before.soundChecked)
         block += "sound " + std::to_string(flag(after.soundChecked)) + "\n";
-    if (after.status != before.status)
-        block += "status \"" + after.status + "\"\n";
-    if (after.score != before.score)
-        block += "score \"" + after.score + "\"\n";
-    if (after.previewGroups != before.previewGroups || after.stats != before.stats)
-        block += "panels " + std::to_string(after.previewGroups) + " " + std::to_string(flag(after.stats)) + "\n";
+    if (after.statusText != before.statusText)
+        block += "status \"" + after.statusText + "\"\n";
+    if (after.scoreText != before.scoreText)
+        block += "score \"" + after.scoreText + "\"\n";
+    if (after.previewGroupsShown() != before.previewGroupsShown() || after.statsShown != before.statsShown)
+        block += "panels " + std::to_string(after.previewGroupsShown()) + " " + std::to_string(flag(after.statsShown)) + "\n";
     for (int i = 0; i < countBoxCount; ++i)
         if (after.counts[i] != before.counts[i])
             block += "count " + std::to_string(i) + " \"" + after.counts[i] + "\"\n";
@@ -131,14 +101,14 @@ std::string halfText(int doubled)
 
 std::string pointText(HalfPoint p) { return "(" + halfText(p.x2) + "," + halfText(p.y2) + ")"; }
 
-void dump(std::string& block, const Engine& e)
+void dump(std::string& block, const GameState& e)
 {
     const Container& c = e.container;
     // Before the first game there is no container to show.
     if (c.containerWidth == 0)
         return;
     block += "state gameRunning=" + std::to_string(e.gameRunning) + " paused=" + std::to_string(e.paused) +
-             " animPhase=" + std::to_string(e.animPhase) + " hardDropping=" + std::to_string(e.hardDropping) +
+             " animPhase=" + std::to_string(static_cast<int>(e.animPhase)) + " hardDropping=" + std::to_string(e.hardDropping) +
              " score=" + std::to_string(e.score) + " scoreMultiplier=" + std::to_string(e.scoreMultiplier) +
              " speedDelay=" + std::to_string(e.speedDelay) + " piecesSinceStep=" + std::to_string(e.piecesSinceStep) + "\n";
     if (e.gameRunning != 0) {
@@ -231,15 +201,12 @@ public:
 
     void start()
     {
-        Snapshot before = blankShell();
-        Engine& e = shell.engine;
-        e.defaultPrefs = defaultPreferences();
-        e.currentPrefs = e.defaultPrefs;
-        e.savedPrefs = e.defaultPrefs;
-        e.deriveThresholds();
+        const Snapshot blank;
+        // No preferences file: the defaults stand in.
+        shell.engine.startUp(std::nullopt);
         std::string block = "> start\n";
-        last = shell.snapshot();
-        reportChanges(block, shell, before, last);
+        last = shell.view();
+        reportChanges(block, shell, blank, last);
         out << block;
     }
 
@@ -253,7 +220,7 @@ public:
         };
         const bool modalOnly = command == "tick" || command == "ticks" || command == "rand" || command == "seed" ||
                                command == "dump" || command == "release";
-        if (held && !modalOnly)
+        if (held.has_value() && !modalOnly)
             throw Malformed{command + " is not allowed while a modal window is up"};
 
         std::string block = ">";
@@ -279,8 +246,7 @@ public:
             Preferences prefs;
             for (int s = 1; s <= slotCount; ++s)
                 prefs[s] = static_cast<std::int16_t>(wholeNumber(w[s], lowestValue(s), highestValue(s)));
-            e.currentPrefs = prefs;
-            e.deriveThresholds();
+            e.applyPreferences(prefs);
         } else if (command == "key") {
             arguments(1);
             e.onKeyDown(static_cast<int>(wholeNumber(w[1], 0, 255)));
@@ -297,30 +263,27 @@ public:
             e.newGame();
         } else if (command == "pause") {
             arguments(0);
-            if (shell.pauseEnabled)
-                shell.togglePause();
+            if (shell.view().pauseEnabled)
+                e.togglePause();
         } else if (command == "hold") {
             arguments(0);
-            held = true;
-            heldPaused = e.paused;
-            e.paused = 1;
+            held.emplace(e);
         } else if (command == "release") {
             arguments(0);
-            if (!held)
+            if (!held.has_value())
                 throw Malformed{"release without hold"};
-            held = false;
-            e.paused = heldPaused;
+            held.reset();
         } else if (command == "dump") {
             arguments(0);
         } else {
             throw Malformed{"unknown command: " + command};
         }
 
-        const Snapshot now = shell.snapshot();
+        const Snapshot now = shell.view();
         reportChanges(block, shell, last, now);
         last = now;
         if (command == "dump")
-            dump(block, e);
+            dump(block, e.state());
         out << block;
     }
 
@@ -328,15 +291,15 @@ private:
     void tick()
     {
         // Timer1 delivers nothing while it is disabled.
-        if (shell.timerEnabled)
+        if (shell.view().timerEnabled)
             shell.engine.tick();
     }
 
     std::ostream& out;
     SimShell shell;
     Snapshot last;
-    bool held = false;
-    std::int16_t heldPaused = 0;
+    // Between hold and release: a modal window is up.
+    std::optional<HeldGame> held;
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/screen.h"
+#include "screen/screen.h"
 
 #include "engine/engine.h"
 
@@ -67,26 +67,20 @@ std::string cueName(std::int16_t cue, int speedDelay)
     return "SND" + number.substr(number.size() - 2);
 }
 
-Screen::Screen(Engine& engine) : engine(engine)
-{
-    grid.fill(tile::empty);
-    preview.fill(tile::empty);
-}
-
 void Screen::setGridTile(int cell, std::int8_t tile)
 {
-    // Cells outside the grid are outside every caller's contract; they draw nothing.
-    if (cell < 0 || cell >= gridCellCount || grid[cell] == tile)
+    // Cells outside the shown.grid are outside every caller's contract; they draw nothing.
+    if (cell < 0 || cell >= gridCellCount || shown.grid[cell] == tile)
         return;
-    grid[cell] = tile;
+    shown.grid[cell] = tile;
     gridChanged(cell);
 }
 
 void Screen::setPreviewTile(int cell, std::int8_t tile)
 {
-    if (cell < 0 || cell >= previewCellCount || preview[cell] == tile)
+    if (cell < 0 || cell >= previewCellCount || shown.preview[cell] == tile)
         return;
-    preview[cell] = tile;
+    shown.preview[cell] = tile;
     previewChanged(cell);
 }
 
@@ -94,20 +88,20 @@ void Screen::paintCell(std::int16_t column, std::int16_t row, CellCode code)
 {
     if (row <= 0)
         return;
-    setGridTile(gridIndex(column, row, engine.container.sizeIndex), tileFor(code, engine.piece.special));
+    setGridTile(gridIndex(column, row, engine.state().container.sizeIndex), tileFor(code, engine.state().piece.special));
 }
 
 void Screen::clearCell(std::int16_t column, std::int16_t row)
 {
     if (row <= 0)
         return;
-    setGridTile(gridIndex(column, row, engine.container.sizeIndex), tile::empty);
+    setGridTile(gridIndex(column, row, engine.state().container.sizeIndex), tile::empty);
 }
 
 void Screen::drawFrame()
 {
-    const int size = engine.container.sizeIndex;
-    // The large container fills the grid and is framed by the background picture.
+    const int size = engine.state().container.sizeIndex;
+    // The large container fills the shown.grid and is framed by the background picture.
     if (size >= 2)
         return;
     auto set = [&](int gridRow, int gridColumn, std::int8_t tile) { setGridTile(gridRow * gridColumns + gridColumn, tile); };
@@ -145,7 +139,7 @@ void Screen::drawPreview()
     // Empty what the last call drew before drawing both places afresh.
     for (int s = 1; s <= 10; ++s)
         setPreviewTile(previewCellsInUse[s], tile::empty);
-    const QueuedPiece places[2] = {engine.nextQueue.first, engine.nextQueue.second};
+    const QueuedPiece places[2] = {engine.state().nextQueue.first, engine.state().nextQueue.second};
     for (int group = 0; group < 2; ++group) {
         const QueuedPiece& queued = places[group];
         if (queued.kind < 1 || queued.kind > kindCount)
@@ -161,25 +155,25 @@ void Screen::drawPreview()
 void Screen::printCount(int box, int count)
 {
     std::string text = countText(count);
-    if (counts[box] == text)
+    if (shown.counts[box] == text)
         return;
-    counts[box] = std::move(text);
+    shown.counts[box] = std::move(text);
     countChanged(box);
 }
 
 void Screen::drawStatsCount(std::int16_t index)
 {
-    printCount(index, engine.pieceStats[index]);
-    printCount(0, engine.pieceStats[0]);
+    printCount(index, engine.state().pieceStats[index]);
+    printCount(0, engine.state().pieceStats[0]);
 }
 
 void Screen::updatePanels()
 {
-    const int showNext = engine.currentPrefs[slot::showNext];
-    upperPreviewShown = showNext > 0;
-    lowerPreviewShown = showNext == 2;
-    statsShown = engine.currentPrefs[slot::showStats] == 1;
-    if (statsShown)
+    const int showNext = engine.state().currentPrefs[slot::showNext];
+    shown.upperPreviewShown = showNext > 0;
+    shown.lowerPreviewShown = showNext == 2;
+    shown.statsShown = engine.state().currentPrefs[slot::showStats] == 1;
+    if (shown.statsShown)
         for (int i = 1; i <= 32; ++i)
             drawStatsCount(static_cast<std::int16_t>(i));
     panelsChanged();
@@ -187,57 +181,51 @@ void Screen::updatePanels()
 
 void Screen::showScore()
 {
-    if (engine.score < 0)
-        engine.score = 0;
-    scoreText = " " + std::to_string(engine.score);
+    shown.scoreText = " " + std::to_string(engine.state().score);
     labelsChanged();
 }
 
 void Screen::togglePause()
 {
-    if (engine.gameRunning == 0)
-        return;
-    engine.paused = static_cast<std::int16_t>(1 - engine.paused);
-    pauseChecked = engine.paused == 1;
-    statusText = pauseChecked ? "Paused" : "";
+    shown.pauseChecked = engine.state().paused == 1;
+    shown.statusText = shown.pauseChecked ? "Paused" : "";
     menusChanged();
     labelsChanged();
 }
 
 void Screen::toggleSound()
 {
-    engine.soundOn = static_cast<std::int16_t>(1 - engine.soundOn);
-    soundChecked = engine.soundOn == 1;
+    shown.soundChecked = engine.state().soundOn == 1;
     menusChanged();
 }
 
 void Screen::setTimer1Interval(int milliseconds)
 {
-    timerInterval = milliseconds;
+    shown.timerInterval = milliseconds;
     timerChanged();
 }
 
 void Screen::setTimer1Enabled(bool enabled)
 {
-    timerEnabled = enabled;
+    shown.timerEnabled = enabled;
     timerChanged();
 }
 
 void Screen::setPauseEnabled(bool enabled)
 {
-    pauseEnabled = enabled;
+    shown.pauseEnabled = enabled;
     menusChanged();
 }
 
 void Screen::setPauseChecked(bool checked)
 {
-    pauseChecked = checked;
+    shown.pauseChecked = checked;
     menusChanged();
 }
 
 void Screen::setStatus(std::string_view text)
 {
-    statusText = text;
+    shown.statusText = text;
     labelsChanged();
 }
 

@@ -4,8 +4,10 @@
 #include "engine/hooks.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace gravitix {
 
@@ -16,6 +18,14 @@ inline constexpr int gridRows = 22;
 inline constexpr int gridCellCount = gridColumns * gridRows;
 inline constexpr int previewCellCount = 58;
 inline constexpr int countBoxCount = 33;
+
+template <std::size_t n>
+constexpr std::array<std::int8_t, n> filled(std::int8_t tile)
+{
+    std::array<std::int8_t, n> cells{};
+    cells.fill(tile);
+    return cells;
+}
 
 namespace tile {
 inline constexpr std::int8_t empty = 11;
@@ -45,21 +55,13 @@ std::string countText(int count);
 // the four named ones is the row-removal sound of the current speed (SND00-SND40).
 std::string cueName(std::int16_t cue, int speedDelay);
 
-// The main window as the engine sees it: the tile on every board and preview
-// cell, the statistics texts, the labels, the menu states and the timer. It
-// implements the display hooks once for every front end; the window paints
-// from it, the headless driver prints it. A subclass hears of each change and
-// supplies the sound and the high-score entry.
-class Screen : public Hooks {
-public:
-    explicit Screen(Engine& engine);
-
-    std::array<std::int8_t, gridCellCount> grid;
-    std::array<std::int8_t, previewCellCount> preview;
+// Everything the main window shows of the game, as values: compared whole by the
+// headless driver, painted by the window.
+struct Snapshot {
+    std::array<std::int8_t, gridCellCount> grid = filled<gridCellCount>(tile::empty);
+    std::array<std::int8_t, previewCellCount> preview = filled<previewCellCount>(tile::empty);
     // Index 0 is the total; a box never drawn holds "".
     std::array<std::string, countBoxCount> counts;
-    // Cells last drawn for the first queued piece (slots 1-5) and the second (6-10).
-    std::array<std::int16_t, 11> previewCellsInUse{};
     bool upperPreviewShown = false;
     bool lowerPreviewShown = false;
     bool statsShown = false;
@@ -74,6 +76,19 @@ public:
     // 0 no preview shown, 1 the upper only, 2 both.
     int previewGroupsShown() const { return upperPreviewShown ? (lowerPreviewShown ? 2 : 1) : 0; }
 
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+// The main window as the engine sees it. It implements the display hooks once
+// for every front end, reading what it needs from the engine and never changing
+// the game. A subclass hears of each change and supplies the sound and the
+// high-score entry.
+class Screen : public Hooks {
+public:
+    explicit Screen(const Engine& engine) : engine(engine) {}
+
+    const Snapshot& view() const { return shown; }
+
     void paintCell(std::int16_t column, std::int16_t row, CellCode code) override;
     void clearCell(std::int16_t column, std::int16_t row) override;
     void drawFrame() override;
@@ -84,7 +99,6 @@ public:
     void togglePause() override;
     void toggleSound() override;
     void setTimer1Interval(int milliseconds) override;
-    int timer1Interval() const override { return timerInterval; }
     void setTimer1Enabled(bool enabled) override;
     void setPauseEnabled(bool enabled) override;
     void setPauseChecked(bool checked) override;
@@ -100,12 +114,16 @@ protected:
     virtual void menusChanged() {}
     virtual void timerChanged() {}
 
-    Engine& engine;
+    const Engine& engine;
 
 private:
     void setGridTile(int cell, std::int8_t tile);
     void setPreviewTile(int cell, std::int8_t tile);
     void printCount(int box, int count);
+
+    Snapshot shown;
+    // Cells last drawn for the first queued piece (slots 1-5) and the second (6-10).
+    std::array<std::int16_t, 11> previewCellsInUse{};
 };
 
 } // namespace gravitix
