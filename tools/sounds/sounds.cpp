@@ -51,7 +51,17 @@ constexpr double longestPeriod = 0.32;
 // People never clap quite in time, not even with themselves.
 constexpr double jitter = 0.02;
 constexpr double clapLength = 0.05;
+// Each pair of hands rings in its own band somewhere in here.
+constexpr double lowestClap = 800.0;
+constexpr double highestClap = 2600.0;
+constexpr double clapBandQ = 1.2;
+constexpr double shortestRing = 0.006;
+constexpr double longestRing = 0.014;
+// A soft hiss of the crowd between the claps.
+constexpr double murmurCentre = 1500.0;
+constexpr double murmurBandQ = 0.7;
 constexpr double murmurLevel = 0.08;
+constexpr double fadeOut = 0.1;
 constexpr std::uint32_t seed = 1;
 
 // How loud the crowd is at time t: it swells, holds and dies down.
@@ -63,8 +73,8 @@ double crowd(double t)
 // One pair of hands: a crack of noise in a random band, gone within a few hundredths of a second.
 Samples clap(Noise& noise)
 {
-    BandPass band(noise.uniform(800.0, 2600.0), 1.2);
-    const double ring = noise.uniform(0.006, 0.014);
+    BandPass band(noise.uniform(lowestClap, highestClap), clapBandQ);
+    const double ring = noise.uniform(shortestRing, longestRing);
     return render(clapLength, [&](double t) { return band(noise.next()) * attackDecay(t, 0.001, ring); });
 }
 
@@ -73,14 +83,17 @@ Samples clap(Noise& noise)
 namespace drop {
 
 constexpr double length = 0.6;
-// The thud's pitch falls from the first to the last as the weight settles.
+// The thud's pitch sinks from the first to the second as the weight settles.
 constexpr double startPitch = 120.0;
 constexpr double endPitch = 48.0;
 constexpr double pitchFall = 0.05;
 constexpr double thudDecay = 0.12;
 constexpr double impactDecay = 0.015;
+// The crack of the impact, muffled: a heavy thing makes no bright sound.
+constexpr double impactCutoff = 700.0;
 constexpr double thudLevel = 1.0;
 constexpr double impactLevel = 0.5;
+constexpr double fadeOut = 0.05;
 constexpr std::uint32_t seed = 2;
 
 } // namespace drop
@@ -89,20 +102,32 @@ namespace water {
 
 constexpr double length = 1.0;
 constexpr double splashDecay = 0.12;
+// The splash is a band of noise whose top falls from the first to the second value.
+constexpr double splashTopStart = 6000.0;
+constexpr double splashTopEnd = 1200.0;
+constexpr double splashDulling = 0.15;
+constexpr double splashBottom = 300.0;
 // The water thrown up falls back a moment later, more quietly.
 constexpr double fallBackDelay = 0.1;
 constexpr double fallBackLevel = 0.4;
 constexpr int bubbles = 16;
+constexpr double firstBubble = 0.02;
+constexpr double bubbleSpread = 0.7;
 constexpr double bubbleLength = 0.07;
+constexpr double lowestBubble = 500.0;
+constexpr double highestBubble = 1500.0;
+constexpr double shortestRing = 0.012;
+constexpr double longestRing = 0.025;
 // A bubble's pitch rises as it nears the surface, by this fraction a second.
 constexpr double bubbleRise = 12.0;
 constexpr double bubbleLevel = 0.45;
+constexpr double fadeOut = 0.1;
 constexpr std::uint32_t seed = 3;
 
 Samples bubble(Noise& noise)
 {
-    const double pitch = noise.uniform(500.0, 1500.0);
-    const double ring = noise.uniform(0.012, 0.025);
+    const double pitch = noise.uniform(lowestBubble, highestBubble);
+    const double ring = noise.uniform(shortestRing, longestRing);
     Oscillator tone;
     return render(bubbleLength, [&](double t) { return tone.next(pitch * (1.0 + bubbleRise * t)) * attackDecay(t, 0.002, ring); });
 }
@@ -113,7 +138,7 @@ namespace bomb {
 
 constexpr double length = 1.8;
 constexpr double blastDecay = 0.22;
-// The blast is bright at first and dulls quickly, as a real one heard from a distance.
+// The blast starts bright and dulls within a fraction of a second, leaving the rumble.
 constexpr double dullestCutoff = 250.0;
 constexpr double brightness = 4500.0;
 constexpr double dulling = 0.12;
@@ -125,6 +150,7 @@ constexpr double boomDecay = 0.35;
 constexpr double blastLevel = 0.8;
 constexpr double rumbleLevel = 1.0;
 constexpr double boomLevel = 0.7;
+constexpr double fadeOut = 0.15;
 constexpr std::uint32_t seed = 5;
 
 } // namespace bomb
@@ -163,9 +189,9 @@ Samples makeApplause()
              t += period + noise.uniform(-jitter, jitter))
             mixInto(out, clap(noise), sampleCount(t), loudness * crowd(t));
     }
-    BandPass murmurBand(1500.0, 0.7);
+    BandPass murmurBand(murmurCentre, murmurBandQ);
     mixInto(out, layer(length, [&](double t) { return murmurBand(noise.next()) * crowd(t); }), 0, murmurLevel);
-    return finish(out, 0.1);
+    return finish(out, fadeOut);
 }
 
 Samples makeDrop()
@@ -173,7 +199,7 @@ Samples makeDrop()
     using namespace drop;
     Noise noise(seed);
     Oscillator tone;
-    LowPass muffle(700.0);
+    LowPass muffle(impactCutoff);
     Samples out(sampleCount(length));
     mixInto(out, layer(length, [&](double t) {
                 const double pitch = endPitch + (startPitch - endPitch) * std::exp(-t / pitchFall);
@@ -182,7 +208,7 @@ Samples makeDrop()
             0, thudLevel);
     mixInto(out, layer(length, [&](double t) { return muffle(noise.next()) * attackDecay(t, 0.0005, impactDecay); }), 0,
             impactLevel);
-    return finish(out, 0.05);
+    return finish(out, fadeOut);
 }
 
 Samples makeWater()
@@ -190,10 +216,10 @@ Samples makeWater()
     using namespace water;
     Noise noise(seed);
     // The difference of two low-passes keeps the splash's middle band: no boom, no fizz.
-    LowPass upper(6000.0);
-    LowPass lower(300.0);
+    LowPass upper(splashTopStart);
+    LowPass lower(splashBottom);
     Samples out = layer(length, [&](double t) {
-        upper.setCutoff(1200.0 + 4800.0 * std::exp(-t / 0.15));
+        upper.setCutoff(splashTopEnd + (splashTopStart - splashTopEnd) * std::exp(-t / splashDulling));
         const float hiss = noise.next();
         const double envelope =
             attackDecay(t, 0.006, splashDecay) + fallBackLevel * attackDecay(t - fallBackDelay, 0.01, splashDecay);
@@ -202,10 +228,10 @@ Samples makeWater()
     for (int i = 0; i < bubbles; ++i) {
         // Most bubbles come early, while the water is still moving.
         const double u = noise.uniform(0.0, 1.0);
-        const double start = 0.02 + 0.7 * u * u;
+        const double start = firstBubble + bubbleSpread * u * u;
         mixInto(out, bubble(noise), sampleCount(start), bubbleLevel * (1.0 - start / length));
     }
-    return finish(out, 0.1);
+    return finish(out, fadeOut);
 }
 
 Samples makeBomb()
@@ -230,7 +256,7 @@ Samples makeBomb()
                 return tone.next(boomPitch + boomPitchFall * std::exp(-t / dulling)) * attackDecay(t, 0.005, boomDecay);
             }),
             0, boomLevel);
-    return finish(out, 0.15);
+    return finish(out, fadeOut);
 }
 
 double chimeFrequency(int number)
