@@ -5,6 +5,6 @@ cd "$(dirname "$0")"
 . tools/deps.sh
 ensure_packages "${GRAVITIX_PACKAGES[@]}"
 
-configure_once build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAVITIX_WERROR=ON
 cmake --build build --target gravitix
 exec ./build/shell/gravitix "$@"

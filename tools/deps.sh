@@ -1,9 +1,9 @@
 # The Debian packages the game and its tests need; sourced by play.sh and test.sh.
 GRAVITIX_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++
   qt6-base-dev qt6-multimedia-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps imagemagick
+  libgtest-dev libbenchmark-dev
+  xvfb xdotool imagemagick
 )
 
 # Installs whatever is missing; does nothing, quickly, when all is there.
@@ -17,17 +17,24 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  local as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "These Debian packages are missing: ${missing[*]}" >&2
+      echo "Install them as root, then run this again:" >&2
+      echo "  apt-get install -y ${missing[*]}" >&2
+      return 1
+    fi
+    as_root=(sudo)
+  fi
+  "${as_root[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures a build folder once; later runs only build what changed.
-configure_once() {
+# Configures a build folder; run every time, so that a changed option takes
+# effect in an existing folder (a second configure takes well under a second).
+configure() {
   local dir=$1
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja "$@"
-  fi
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
 }
