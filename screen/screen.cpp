@@ -67,6 +67,13 @@ std::string cueName(std::int16_t cue, int speedDelay)
     return "SND" + number.substr(number.size() - 2);
 }
 
+std::optional<std::string> cueFile(std::int16_t cue, const GameState& state, bool waveDevicePresent)
+{
+    if (state.soundOn == 0 || !waveDevicePresent)
+        return std::nullopt;
+    return cueName(cue, state.speedDelay) + ".WAV";
+}
+
 void Screen::setGridTile(int cell, std::int8_t tile)
 {
     // Cells outside the shown.grid are outside every caller's contract; they draw nothing.

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace gravitix {
 
 class Engine;
+struct GameState;
 
 inline constexpr int gridColumns = 12;
 inline constexpr int gridRows = 22;
@@ -54,6 +56,9 @@ std::string countText(int count);
 // The wave file a cue plays, without its extension; every cue that is not one of
 // the four named ones is the row-removal sound of the current speed (SND00-SND40).
 std::string cueName(std::int16_t cue, int speedDelay);
+// The file a cue plays ("BOMB.WAV"), or nothing while sound is off or when no sound
+// output was found at start-up.
+std::optional<std::string> cueFile(std::int16_t cue, const GameState& state, bool waveDevicePresent);
 
 // Everything the main window shows of the game, as values: compared whole by the
 // headless driver, painted by the window.

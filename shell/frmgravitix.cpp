@@ -2,6 +2,7 @@
 
 #include "shell/fabout.h"
 #include "shell/keymap.h"
+#include "shell/soundplayer.h"
 #include "shell/windows.h"
 #include "view/board.h"
 #include "view/picture.h"
@@ -12,6 +13,7 @@
 #include <QAudioDevice>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QResizeEvent>
 #include <QCoreApplication>
@@ -27,6 +29,20 @@ namespace gravitix {
 namespace {
 
 constexpr QSize clientSize{512, 322};
+
+// The folder of the game's wave files: the current one when it holds them, else
+// an installed copy's beside the program, else the build's own.
+QString soundFolder()
+{
+    const auto holdsWaveFiles = [](const QString& folder) { return QFileInfo::exists(folder + QStringLiteral("SND00.WAV")); };
+    const QString current = QDir::currentPath() + QLatin1Char('/');
+    if (holdsWaveFiles(current))
+        return current;
+    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/gravitix/");
+    if (holdsWaveFiles(installed))
+        return QDir::cleanPath(installed) + QLatin1Char('/');
+    return QStringLiteral(GRAVITIX_BUILD_SOUND_DIR "/");
+}
 
 // The user's configuration folder.
 QString configHome()
@@ -80,6 +96,7 @@ FrmGravitix::FrmGravitix(QWidget* parent) : QMainWindow(parent), Screen(engine),
     Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, [this] { engine.tick(); });
 
+    sounds = new SoundPlayer(this);
     createMenus();
     // The window is the client area and the menu bar, and keeps that size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -94,7 +111,7 @@ void FrmGravitix::startUp()
 {
     // Asked once: sound is played only when an output was there at start-up.
     wavePresent = QMediaDevices::audioOutputs().isEmpty() ? 0 : 1;
-    soundFolder = QDir::currentPath() + QLatin1Char('/');
+    soundFolder = gravitix::soundFolder();
     dataFolder = configHome() + QStringLiteral("/GRVX");
     playerName = QStringLiteral("Anonymous");
     // FIXME: the preferences and high scores are not read from their file yet; the defaults stand in.
@@ -245,8 +262,11 @@ void FrmGravitix::timerChanged()
         Timer1.start();
 }
 
-// FIXME: no sound yet; the cues are played once the wave files and their player exist.
-void FrmGravitix::playCue(std::int16_t) {}
+void FrmGravitix::playCue(std::int16_t cue)
+{
+    if (const std::optional<std::string> file = cueFile(cue, engine.state(), wavePresent == 1))
+        sounds->play(soundFolder + QString::fromStdString(*file));
+}
 
 // FIXME: no high-score table yet; a top-ten score is neither asked for nor saved.
 void FrmGravitix::recordHighScore() {}

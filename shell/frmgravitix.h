@@ -21,6 +21,7 @@ namespace gravitix {
 class BoardView;
 class Fabout;
 class PreviewPanel;
+class SoundPlayer;
 class StatsPanel;
 
 // The window the game is played in: board, previews, statistics, score and
@@ -71,8 +72,8 @@ private:
     void menusChanged() override;
     void timerChanged() override;
 
-    // Hooks that belong to later work.
     void playCue(std::int16_t cue) override;
+    // FIXME: no high-score table yet.
     void recordHighScore() override;
 
     void createMenus();
@@ -95,6 +96,7 @@ private:
     QAction* miExit = nullptr;
     QAction* miSound = nullptr;
     QAction* miAbout = nullptr;
+    SoundPlayer* sounds = nullptr;
     QPointer<Fabout> about;
     bool ending = false;
     // The client area and the menu bar; any other size is undone at once.
