@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -37,6 +39,27 @@ private:
     bool had;
 };
 
+TEST(Welcome, SoundsComeFromTheCurrentFolderOnlyWhenItHoldsThem)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString current = QDir::currentPath();
+    struct Case { bool holdsWaveFiles; bool fromCurrent; };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.holdsWaveFiles ? "with wave files" : "without");
+        if (c.holdsWaveFiles) {
+            QFile wave(folder.filePath(QStringLiteral("SND00.WAV")));
+            ASSERT_TRUE(wave.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        FrmGravitix window;
+        FrmWelc welcome(window);
+        QDir::setCurrent(current);
+        const QString expected = c.fromCurrent ? QDir(folder.path()).canonicalPath() + '/' : QStringLiteral(GRAVITIX_BUILD_SOUND_DIR "/");
+        EXPECT_EQ(window.soundDir().toStdString(), expected.toStdString());
+    }
+}
+
 TEST(Welcome, StartUpPreparesTheHiddenMainWindow)
 {
     struct Case {
@@ -54,7 +77,6 @@ TEST(Welcome, StartUpPreparesTheHiddenMainWindow)
         EngineProbe(window.engine).setPiecesPerStep(3);
         FrmWelc welcome(window);
         EXPECT_EQ(window.dataDir(), c.dataDir);
-        EXPECT_EQ(window.soundDir(), QDir::currentPath() + '/');
         EXPECT_EQ(window.lastPlayerName(), "Anonymous");
         EXPECT_EQ(window.engine.state().piecesPerStep, 10);
         EXPECT_EQ(window.engine.state().defaultPrefs, defaultPreferences());
