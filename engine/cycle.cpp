@@ -22,7 +22,6 @@ void Engine::startUp(const std::optional<Preferences>& fromFile)
     s.piecesPerStep = 10;
     s.defaultPrefs = defaultPreferences();
     s.currentPrefs = fromFile.value_or(s.defaultPrefs);
-    s.savedPrefs = s.currentPrefs;
     deriveThresholds();
 }
 

@@ -72,9 +72,9 @@ struct GameState {
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
 
+    // The choices in effect, and the built-in ones. The copies as saved in the file
+    // and as edited in the preferences dialog belong to the shell.
     Preferences currentPrefs;
-    Preferences savedPrefs;
-    Preferences dialogPrefs;
     Preferences defaultPrefs;
     // Cumulative shares of Mono, Di, Tri and Penta in places 1-4; Tetra takes the rest.
     std::array<float, 5> sizeThresholds{};
@@ -118,7 +118,7 @@ public:
 
     // The engine's part of the program's start: the constant speed step, the default
     // preferences, the ones read from the file (the defaults when it could not be
-    // read) in effect and as saved, and the dealing thresholds.
+    // read) in effect, and the dealing thresholds.
     void startUp(const std::optional<Preferences>& fromFile);
     // The preferences dialog accepted: these are in effect from now on.
     void applyPreferences(const Preferences& prefs);

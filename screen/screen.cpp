@@ -48,6 +48,8 @@ std::int8_t previewTile(PieceKind kind, int special)
     return tile::empty;
 }
 
+std::string labelNumber(std::int32_t value) { return (value < 0 ? "" : " ") + std::to_string(value); }
+
 std::string countText(int count)
 {
     const std::string text = "   " + std::to_string(count);
@@ -188,7 +190,7 @@ void Screen::updatePanels()
 
 void Screen::showScore()
 {
-    shown.scoreText = " " + std::to_string(engine.state().score);
+    shown.scoreText = labelNumber(engine.state().score);
     labelsChanged();
 }
 

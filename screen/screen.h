@@ -51,6 +51,8 @@ std::int8_t tileFor(CellCode code, int special);
 int previewCellIndex(int i, PieceKind kind, int group);
 // The tile of a queued piece's cell: its special's, else its kind's, else empty.
 std::int8_t previewTile(PieceKind kind, int special);
+// A number as a label shows it: one leading space where a minus sign would stand.
+std::string labelNumber(std::int32_t value);
 // A count as the statistics panel prints it: four characters, right-aligned.
 std::string countText(int count);
 // The wave file a cue plays, without its extension; every cue that is not one of

@@ -44,9 +44,7 @@ Fabout::Fabout(QWidget* parent) : QDialog(parent)
 void Fabout::closeEvent(QCloseEvent* event)
 {
     QDialog::closeEvent(event);
-    // Only the close box destroys the window, so that its next use centres it afresh.
-    if (event->spontaneous() && event->isAccepted())
-        deleteLater();
+    destroyIfClosedByItsBox(*this, *event);
 }
 
 } // namespace gravitix

@@ -1,6 +1,10 @@
 #include "shell/frmgravitix.h"
 
+#include "prefs/hiscores.h"
 #include "shell/fabout.h"
+#include "shell/fpreferences.h"
+#include "shell/frmhisc.h"
+#include "shell/prefsstore.h"
 #include "shell/keymap.h"
 #include "shell/soundplayer.h"
 #include "shell/windows.h"
@@ -18,6 +22,7 @@
 #include <QResizeEvent>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -29,6 +34,9 @@ namespace gravitix {
 namespace {
 
 constexpr QSize clientSize{512, 322};
+
+// The name prompt at the end of a top-ten game.
+constexpr char namePrompt[] = "Congratulations!\r\n\r\nYou made top 10 list.\r\n\r\n\r\nEnter your name:";
 
 // The folder of the game's wave files: the current one when it holds them, else
 // an installed copy's beside the program, else the build's own.
@@ -114,9 +122,11 @@ void FrmGravitix::startUp()
     soundFolder = gravitix::soundFolder();
     dataFolder = configHome() + QStringLiteral("/GRVX");
     playerName = QStringLiteral("Anonymous");
-    // FIXME: the preferences and high scores are not read from their file yet; the defaults stand in.
+    // A missing or damaged file gives the defaults, without a word.
+    const std::optional<PrefsFile> loaded = loadPreferencesFile(dataFolder);
+    prefsFile = loaded.value_or(defaultPrefsFile());
     // Applies the panels to this window, which exists by now but stays hidden.
-    engine.startUp(std::nullopt);
+    engine.startUp(loaded ? std::optional(loaded->savedPrefs) : std::nullopt);
 }
 
 void FrmGravitix::createMenus()
@@ -144,8 +154,15 @@ void FrmGravitix::createMenus()
     miSound = add(mmOption, "miSound", QStringLiteral("&Sound"), QKeySequence(Qt::CTRL | Qt::Key_S));
     miSound->setCheckable(true);
     mmOption->addSeparator();
-    // FIXME: Preferences..., Show Hi Scores and Erase Hi Scores come with the preferences and the high-score table.
+    QAction* miPreferences = add(mmOption, "miPreferences", QStringLiteral("&Preferences..."), QKeySequence());
+    mmOption->addSeparator();
+    QAction* miShowHi = add(mmOption, "miShowHi", QStringLiteral("Show &Hi Scores"), QKeySequence());
+    QAction* miEraseHi = add(mmOption, "miEraseHi", QStringLiteral("&Erase Hi Scores"), QKeySequence());
+    mmOption->addSeparator();
     miAbout = add(mmOption, "miAbout", QStringLiteral("&About Gravitix..."), QKeySequence());
+    connect(miPreferences, &QAction::triggered, this, [this] { miPreferences_Click(); });
+    connect(miShowHi, &QAction::triggered, this, [this] { showHighScores(); });
+    connect(miEraseHi, &QAction::triggered, this, [this] { miEraseHi_Click(); });
 
     connect(miNew, &QAction::triggered, this, [this] { miNew_Click(); });
     connect(miPause, &QAction::triggered, this, [this] {
@@ -268,7 +285,60 @@ void FrmGravitix::playCue(std::int16_t cue)
         sounds->play(soundFolder + QString::fromStdString(*file));
 }
 
-// FIXME: no high-score table yet; a top-ten score is neither asked for nor saved.
-void FrmGravitix::recordHighScore() {}
+void FrmGravitix::recordHighScore()
+{
+    const std::int32_t score = engine.state().score;
+    if (!entersHighScores(prefsFile.hiScores, score))
+        return;
+    playCue(cue::applause);
+    bool ok = false;
+    const QString answer = QInputDialog::getText(this, QString::fromLatin1(questionTitle), QString::fromLatin1(namePrompt),
+                                                 QLineEdit::Normal, playerName, &ok);
+    // Cancel answers with the empty name, which is also the next default.
+    playerName = ok ? QString::fromStdString(withoutLineBreaks(answer.toStdString())) : QString();
+    if (playerName.isEmpty())
+        return;
+    insertHighScore(prefsFile.hiNames, prefsFile.hiScores, score, playerName.toStdString());
+    savePreferencesFile();
+    showHighScores();
+}
+
+void FrmGravitix::showHighScores()
+{
+    HeldGame held(engine);
+    if (hiScoresWindow == nullptr)
+        hiScoresWindow = new FrmHisc(this);
+    hiScoresWindow->showHighScores(prefsFile.hiNames, prefsFile.hiScores);
+}
+
+void FrmGravitix::miEraseHi_Click()
+{
+    HeldGame held(engine);
+    if (!askQuestion(this, QStringLiteral("Do you want to erase the scores?")))
+        return;
+    eraseHighScores(prefsFile.hiNames, prefsFile.hiScores);
+    savePreferencesFile();
+}
+
+void FrmGravitix::miPreferences_Click()
+{
+    HeldGame held(engine);
+    if (preferencesWindow == nullptr) {
+        const auto accept = [this](const Preferences& prefs) { engine.applyPreferences(prefs); };
+        const auto save = [this](const Preferences& prefs) {
+            prefsFile.savedPrefs = prefs;
+            savePreferencesFile();
+        };
+        preferencesWindow = new FPreferences(this, engine.state().defaultPrefs, accept, save);
+    }
+    preferencesWindow->openPreferencesDialog(engine.state().currentPrefs);
+}
+
+void FrmGravitix::savePreferencesFile()
+{
+    // The values stay in memory whether or not they reached the file.
+    if (!writePreferencesFile(dataFolder, prefsFile))
+        showError(this, QStringLiteral("Can't save."));
+}
 
 } // namespace gravitix

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "prefs/prefsfile.h"
 #include "screen/screen.h"
 #include "view/tileset.h"
 
@@ -20,6 +21,8 @@ namespace gravitix {
 
 class BoardView;
 class Fabout;
+class FPreferences;
+class FrmHisc;
 class PreviewPanel;
 class SoundPlayer;
 class StatsPanel;
@@ -45,6 +48,8 @@ public:
     const QString& soundDir() const { return soundFolder; }
     const QString& dataDir() const { return dataFolder; }
     const QString& lastPlayerName() const { return playerName; }
+    // The saved preferences and the high-score table, as last read or saved.
+    const PrefsFile& preferencesFile() const { return prefsFile; }
 
     // The hooks the engine calls; tests call them directly too.
     Hooks& hooks() { return *this; }
@@ -73,13 +78,17 @@ private:
     void timerChanged() override;
 
     void playCue(std::int16_t cue) override;
-    // FIXME: no high-score table yet.
     void recordHighScore() override;
 
     void createMenus();
     void miNew_Click();
     void miExit_Click();
     void miAbout_Click();
+    void miPreferences_Click();
+    void miEraseHi_Click();
+    void showHighScores();
+    // Writes the whole file; a failure is told once and changes nothing in memory.
+    void savePreferencesFile();
     // Asks whether to quit while a game runs, holding it; true to end the program.
     bool confirmQuit();
     void endProgram();
@@ -98,6 +107,8 @@ private:
     QAction* miAbout = nullptr;
     SoundPlayer* sounds = nullptr;
     QPointer<Fabout> about;
+    QPointer<FPreferences> preferencesWindow;
+    QPointer<FrmHisc> hiScoresWindow;
     bool ending = false;
     // The client area and the menu bar; any other size is undone at once.
     QSize heldSize;
@@ -106,6 +117,7 @@ private:
     QString soundFolder;
     QString dataFolder;
     QString playerName;
+    PrefsFile prefsFile = defaultPrefsFile();
 };
 
 } // namespace gravitix

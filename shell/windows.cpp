@@ -1,5 +1,6 @@
 #include "shell/windows.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -19,6 +20,12 @@ void centreOnScreen(QWidget& window)
     window.move(area.x() + area.width() / 2 - window.width() / 2, area.y() + area.height() / 2 - window.height() / 2);
 }
 
+void destroyIfClosedByItsBox(QWidget& window, const QCloseEvent& event)
+{
+    if (event.spontaneous() && event.isAccepted())
+        window.deleteLater();
+}
+
 QLabel* centredLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
 {
     auto* label = new QLabel(text, parent);
@@ -32,6 +39,12 @@ QLabel* centredLabel(QWidget* parent, const char* name, const QString& text, con
         box = QRect(box.center().x() - textWidth / 2, box.top(), textWidth, box.height());
     label->setGeometry(box);
     return label;
+}
+
+void showError(QWidget* parent, const QString& message)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(questionTitle), message, QMessageBox::Ok, parent);
+    box.exec();
 }
 
 bool askQuestion(QWidget* parent, const QString& question)

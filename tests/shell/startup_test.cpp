@@ -81,7 +81,7 @@ TEST(Welcome, StartUpPreparesTheHiddenMainWindow)
         EXPECT_EQ(window.engine.state().piecesPerStep, 10);
         EXPECT_EQ(window.engine.state().defaultPrefs, defaultPreferences());
         EXPECT_EQ(window.engine.state().currentPrefs, defaultPreferences());
-        EXPECT_EQ(window.engine.state().savedPrefs, defaultPreferences());
+        EXPECT_EQ(window.preferencesFile(), defaultPrefsFile());
         EXPECT_EQ(window.engine.state().soundOn, 0);
         // The panels follow the defaults already: both previews, no statistics.
         EXPECT_TRUE(window.findChild<QWidget*>("preview0")->isVisibleTo(&window));

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/preferences.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QAbstractButton;
+class QCheckBox;
+class QRadioButton;
+
+namespace gravitix {
+
+// The preferences dialog: it edits a working copy of the choices. OK puts them in
+// effect without saving them, Save stores them without putting them in effect and
+// stays open, Default refills the controls with the built-in choices, Cancel,
+// Escape and the close box leave everything as it was.
+class FPreferences : public QDialog {
+    Q_OBJECT
+
+public:
+    using Choices = std::function<void(const Preferences&)>;
+    FPreferences(QWidget* parent, Preferences defaultPrefs, Choices onOk, Choices onSave);
+
+    // Shows the dialog modally, starting from the choices in effect.
+    void openPreferencesDialog(const Preferences& currentPrefs);
+
+    // The working copy, as the controls last filled or read it.
+    const Preferences& choices() const { return dialogPrefs; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fillPreferencesControls();
+    void readPreferencesControls();
+    void CPOK_Click();
+    void CPSave_Click();
+    void CPDefault_Click();
+
+    Preferences dialogPrefs;
+    Preferences defaultPrefs;
+    Choices onOk;
+    Choices onSave;
+    // Slots 1 to 11 by slot number; index 0 is unused.
+    std::array<QCheckBox*, slot::showStats + 1> boxes{};
+    std::array<QRadioButton*, 12> OPSw{};
+};
+
+} // namespace gravitix

@@ -1,0 +1,91 @@
+#include "shell/frmhisc.h"
+
+#include "screen/screen.h"
+#include "shell/windows.h"
+#include "view/picture.h"
+#include "view/twips.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace gravitix {
+
+namespace {
+
+QLabel* rowLabel(QWidget* parent, const QString& name, const QRect& geometry, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    // Names are shown exactly as typed, spaces and markup-like text included.
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+FrmHisc::FrmHisc(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmHisc"));
+    setWindowTitle(QStringLiteral("Hi Scores"));
+    // A sizeable border, but no minimise or maximise button.
+    setWindowFlags(fixedDialogFlags);
+    resize(pixels(5625), pixels(4545));
+    setFont(windowFont());
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+
+    for (int k = 0; k < placeCount; ++k) {
+        const int top = 240 + 360 * k;
+        rowLabel(this, QStringLiteral("LRank(%1)").arg(k), twipRect(240, top, 375, 255), Qt::AlignRight)
+            ->setText(QString::number(k + 1));
+        LName[static_cast<std::size_t>(k)] =
+            rowLabel(this, QStringLiteral("LName(%1)").arg(k), twipRect(840, top, 3375, 255), Qt::AlignLeft);
+        LHiSc[static_cast<std::size_t>(k)] =
+            rowLabel(this, QStringLiteral("LHiSc(%1)").arg(k), twipRect(4440, top, 735, 255), Qt::AlignRight);
+    }
+
+    const QPixmap icon(QStringLiteral(":/pictures/icon.xpm"));
+    for (const int left : {240, 4800}) {
+        auto* image = new PictureView(icon, this);
+        image->setGeometry(twipRect(left, 3840, 480, 480));
+    }
+
+    auto* ChiOK = new QPushButton(QStringLiteral("&OK"), this);
+    ChiOK->setObjectName(QStringLiteral("ChiOK"));
+    ChiOK->setGeometry(twipRect(2280, 3960, 975, 375));
+    ChiOK->setFocus();
+    connect(ChiOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    centreOnScreen(*this);
+}
+
+void FrmHisc::showHighScores(const HiNames& hiNames, const HiScores& hiScores)
+{
+    for (int p = 1; p <= placeCount; ++p) {
+        const auto row = static_cast<std::size_t>(p - 1);
+        LName[row]->setText(QString::fromStdString(hiNames[static_cast<std::size_t>(p)]));
+        LHiSc[row]->setText(QString::fromStdString(labelNumber(hiScores[static_cast<std::size_t>(p)])));
+    }
+    exec();
+}
+
+void FrmHisc::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FrmHisc::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    destroyIfClosedByItsBox(*this, *event);
+}
+
+} // namespace gravitix
