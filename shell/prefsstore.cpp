@@ -27,9 +27,15 @@ std::optional<PrefsFile> loadPreferencesFile(const QString& dataDir)
 
 bool writePreferencesFile(const QString& dataDir, const PrefsFile& content)
 {
+    // A data folder that was never set up would put the file at the root.
+    if (dataDir.isEmpty())
+        return false;
     QDir().mkpath(dataDir + QStringLiteral("/Gravitix"));
     QSaveFile file(preferencesPath(dataDir));
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write cut short (a full disk) shows in what write()
+    // returns; a buffered one reports the whole length and the shortened file was
+    // then renamed over the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const std::string bytes = preferencesFileBytes(content);
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))

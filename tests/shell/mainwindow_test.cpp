@@ -18,44 +18,6 @@ namespace {
 
 using namespace testing_support;
 
-QAction* action(FrmGravitix& window, const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); }
-QString labelText(FrmGravitix& window, const char* name) { return window.findChild<QLabel*>(QString::fromLatin1(name))->text(); }
-
-// Runs inspect on the modal window that opens during open(), then lets it go;
-// fails if none opens.
-void whileModal(const std::function<void()>& open, const std::function<void(QWidget&)>& inspect)
-{
-    bool seen = false;
-    // Owned here, so that it can never fire into a later test.
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        seen = true;
-        inspect(*modal);
-        // Whatever inspect did, the window must not stay up.
-        if (modal->isVisible() && QApplication::activeModalWidget() == modal)
-            modal->close();
-    });
-    timer.start(0);
-    open();
-    EXPECT_TRUE(seen);
-}
-
-// A running game with its piece two rows down, shown and active.
-void startShownGame(FrmGravitix& window)
-{
-    applyDefaults(window);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    action(window, "miNew")->trigger();
-    ASSERT_NE(window.engine.state().gameRunning, 0);
-    window.engine.tick();
-    window.engine.tick();
-}
-
 TEST(MainWindow, KeepsItsClientSizeAndCannotBeMaximised)
 {
     FrmGravitix window;
@@ -90,6 +52,11 @@ TEST(MainWindow, HasTheMenusOfThisGame)
         {"&File", nullptr, {}, false, true},
         {"&File", "E&xit", QKeySequence("Ctrl+X"), false, true},
         {"&Options", "&Sound", QKeySequence("Ctrl+S"), true, true},
+        {"&Options", nullptr, {}, false, true},
+        {"&Options", "&Preferences...", {}, false, true},
+        {"&Options", nullptr, {}, false, true},
+        {"&Options", "Show &Hi Scores", {}, false, true},
+        {"&Options", "&Erase Hi Scores", {}, false, true},
         {"&Options", nullptr, {}, false, true},
         {"&Options", "&About Gravitix...", {}, false, true},
     };
@@ -142,7 +109,8 @@ TEST(MainWindow, MenusLabelsAndTimerFollowTheGame)
     QTest::keyClick(&window, Qt::Key_S);
     EXPECT_FALSE(miSound->isChecked());
 
-    // Hard drops until the container is full.
+    // Hard drops until the container is full; a top-ten score is not entered.
+    const Modals cancelTheNamePrompt;
     for (int i = 0; i < 2000 && window.engine.state().gameRunning != 0; ++i) {
         if (window.engine.state().animPhase != AnimPhase::fall)
             window.engine.tick();

@@ -4,7 +4,19 @@
 #include "tests/support/probe.h"
 #include "shell/frmgravitix.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QTest>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+#include <vector>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -16,11 +28,77 @@ namespace gravitix::testing_support {
 // A main window set up as the start-up leaves it: default preferences applied.
 inline void applyDefaults(FrmGravitix& window, int containerSize = 1, int initialBlocks = 0)
 {
+    window.startUp();
     Preferences prefs = defaultPreferences();
     prefs[slot::containerSize] = static_cast<std::int16_t>(containerSize);
     prefs[slot::initialBlocks] = static_cast<std::int16_t>(initialBlocks);
-    window.engine.startUp(prefs);
+    window.engine.applyPreferences(prefs);
 }
+
+// A configuration folder of the test's own for as long as it lives.
+class ScopedConfigHome {
+public:
+    ScopedConfigHome() : old(qgetenv("XDG_CONFIG_HOME")) { qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit()); }
+    ~ScopedConfigHome() { qputenv("XDG_CONFIG_HOME", old); }
+    ScopedConfigHome(const ScopedConfigHome&) = delete;
+    ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
+
+    QString path() const { return folder.path(); }
+    QString preferencesFile() const { return folder.path() + QStringLiteral("/GRVX/Gravitix/Gravitix.PRF"); }
+
+private:
+    QTemporaryDir folder;
+    QByteArray old;
+};
+
+// Deals with every modal window that comes up while it lives, as a player would,
+// and notes what each one showed: name prompts get the answer (an empty one stands
+// for Cancel), message boxes the answer, the high-score table its OK button.
+class Modals {
+public:
+    explicit Modals(QString nameAnswer = {}, QMessageBox::StandardButton answer = QMessageBox::Yes)
+        : nameAnswer(std::move(nameAnswer)), answer(answer)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { handle(QApplication::activeModalWidget()); });
+        timer.start(5);
+    }
+
+    std::vector<QString> nameDefaults;
+    std::vector<QString> namePrompts;
+    std::vector<QString> messages;
+    // The names of places 1 to 10 as each shown table had them.
+    std::vector<std::vector<QString>> tables;
+
+private:
+    void handle(QWidget* modal)
+    {
+        if (auto* prompt = qobject_cast<QInputDialog*>(modal)) {
+            nameDefaults.push_back(prompt->textValue());
+            namePrompts.push_back(prompt->labelText());
+            if (nameAnswer.isEmpty()) {
+                prompt->reject();
+            } else {
+                prompt->setTextValue(nameAnswer);
+                prompt->accept();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages.push_back(box->text());
+            // A box without that answer has only its OK.
+            QAbstractButton* button = box->button(answer);
+            (button != nullptr ? button : box->buttons().front())->click();
+        } else if (modal != nullptr && modal->objectName() == QStringLiteral("FrmHisc")) {
+            std::vector<QString> names;
+            for (int k = 0; k < 10; ++k)
+                names.push_back(modal->findChild<QLabel*>(QStringLiteral("LName(%1)").arg(k))->text());
+            tables.push_back(names);
+            modal->findChild<QPushButton*>(QStringLiteral("ChiOK"))->click();
+        }
+    }
+
+    QString nameAnswer;
+    QMessageBox::StandardButton answer;
+    QTimer timer;
+};
 
 inline QImage picture(const QString& path)
 {
@@ -60,5 +138,43 @@ inline QRect boardCellRect(int k) { return {boardCell(k), QSize(13, 13)}; }
 
 // The tile a falling piece of that kind and special shows.
 inline int pieceTile(const ActivePiece& piece) { return piece.special != 0 ? piece.special + 11 : piece.kind % 11; }
+
+inline QAction* action(FrmGravitix& window, const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); }
+inline QString labelText(FrmGravitix& window, const char* name) { return window.findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+
+// Runs inspect on the modal window that opens during open(), then lets it go;
+// fails if none opens.
+inline void whileModal(const std::function<void()>& open, const std::function<void(QWidget&)>& inspect)
+{
+    bool seen = false;
+    // Owned here, so that it can never fire into a later test.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        seen = true;
+        inspect(*modal);
+        // Whatever inspect did, the window must not stay up.
+        if (modal->isVisible() && QApplication::activeModalWidget() == modal)
+            modal->close();
+    });
+    timer.start(0);
+    open();
+    EXPECT_TRUE(seen);
+}
+
+// A running game with its piece two rows down, shown and active.
+inline void startShownGame(FrmGravitix& window)
+{
+    applyDefaults(window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    action(window, "miNew")->trigger();
+    ASSERT_NE(window.engine.state().gameRunning, 0);
+    window.engine.tick();
+    window.engine.tick();
+}
 
 } // namespace gravitix::testing_support

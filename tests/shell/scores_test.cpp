@@ -1,0 +1,281 @@
+#include "tests/shell/window_support.h"
+
+#include "prefs/prefsfile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace gravitix {
+namespace {
+
+using namespace testing_support;
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const std::string& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// Ends the running game with this score: the next piece finds its entry rows taken.
+void endGameWithScore(FrmGravitix& window, std::int32_t score)
+{
+    EngineProbe probe(window.engine);
+    probe.setScore(score);
+    for (int row = 0; row <= 1; ++row)
+        for (int column = 1; column <= window.engine.state().container.containerWidth; ++column)
+            probe.container().cellAt(column, row) = 1;
+    probe.spawnPiece();
+    ASSERT_EQ(window.engine.state().gameRunning, 0);
+}
+
+// A table whose tenth place holds 100.
+PrefsFile tableEndingAt100()
+{
+    PrefsFile content = defaultPrefsFile();
+    for (int p = 1; p <= 10; ++p) {
+        content.hiNames[static_cast<std::size_t>(p)] = "P" + std::to_string(p);
+        content.hiScores[static_cast<std::size_t>(p)] = 1100 - 100 * p;
+    }
+    return content;
+}
+
+TEST(HighScores, OnlyAScoreAboveTheTenthAsksForANameAndAnEmptyAnswerStoresNothing)
+{
+    struct Case { const char* name; std::int32_t score; const char* answer; bool asked; const char* place10; };
+    const Case cases[] = {
+        {"equal to the tenth", 100, "Zed", false, "P10"},
+        {"one above, cancelled", 101, "", true, "P10"},
+        {"one above, answered", 101, "Zed", true, "Zed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedConfigHome home;
+        const std::string before = preferencesFileBytes(tableEndingAt100());
+        writeFile(home.preferencesFile(), before);
+        FrmGravitix window;
+        applyDefaults(window);
+        window.engine.newGame();
+        Modals player{QString::fromLatin1(c.answer)};
+        endGameWithScore(window, c.score);
+
+        EXPECT_EQ(player.namePrompts.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(window.preferencesFile().hiNames[10], c.place10);
+        const bool stored = std::string(c.place10) == "Zed";
+        EXPECT_EQ(player.tables.size(), stored ? 1u : 0u) << "the table is shown after an entry";
+        // The file changes only with an entry, and then holds exactly what memory holds.
+        const QByteArray after = fileBytes(home.preferencesFile());
+        if (stored)
+            EXPECT_EQ(after.toStdString(), preferencesFileBytes(window.preferencesFile()));
+        else
+            EXPECT_EQ(after.toStdString(), before);
+    }
+}
+
+TEST(HighScores, ThePromptOffersTheLastAnswerAndStripsLineBreaks)
+{
+    const ScopedConfigHome home;
+    FrmGravitix window;
+    applyDefaults(window);
+    std::vector<QString> defaults;
+    for (const QString& answer : {QStringLiteral("Zed\r\nX"), QString(), QStringLiteral("Amy")}) {
+        window.engine.newGame();
+        Modals player{answer};
+        endGameWithScore(window, 50);
+        ASSERT_EQ(player.nameDefaults.size(), 1u);
+        defaults.push_back(player.nameDefaults[0]);
+        EXPECT_EQ(player.namePrompts[0],
+                  "Congratulations!\r\n\r\nYou made top 10 list.\r\n\r\n\r\nEnter your name:");
+    }
+    EXPECT_EQ(defaults, (std::vector<QString>{"Anonymous", "ZedX", ""}));
+    // Equal scores: the earlier entry stays above the later one.
+    EXPECT_EQ(window.preferencesFile().hiNames[1], "ZedX");
+    EXPECT_EQ(window.preferencesFile().hiNames[2], "Amy");
+    EXPECT_EQ(readPreferencesFile(fileBytes(home.preferencesFile()).toStdString()), window.preferencesFile());
+}
+
+// Writes beyond a few bytes fail for this process while it lives, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+
+private:
+    rlimit old{};
+    void (*previous)(int) = nullptr;
+};
+
+TEST(PreferencesFile, AFailedSaveSaysSoOnceAndLeavesTheOldFileWhole)
+{
+    struct Case { const char* name; bool blockFolder; };
+    for (const Case c : {Case{"a file where the folder must be", true}, Case{"the disk full part way", false}}) {
+        SCOPED_TRACE(c.name);
+        const ScopedConfigHome home;
+        const std::string before = preferencesFileBytes(tableEndingAt100());
+        if (c.blockFolder)
+            writeFile(home.path() + QStringLiteral("/GRVX"), "not a folder");
+        else
+            writeFile(home.preferencesFile(), before);
+        FrmGravitix window;
+        applyDefaults(window);
+        window.engine.newGame();
+        Modals player{QStringLiteral("Zed")};
+        {
+            const FileSizeLimit diskFull(c.blockFolder ? RLIM_INFINITY : 64);
+            endGameWithScore(window, 500);
+        }
+        EXPECT_EQ(player.messages, std::vector<QString>{"Can't save."});
+        ASSERT_EQ(player.tables.size(), 1u) << "the table is shown all the same";
+        // 500 equals place 6, so the entry goes below it.
+        EXPECT_EQ(player.tables[0][c.blockFolder ? 0 : 6], "Zed");
+        if (!c.blockFolder) {
+            EXPECT_EQ(fileBytes(home.preferencesFile()).toStdString(), before);
+            EXPECT_EQ(QDir(QFileInfo(home.preferencesFile()).path()).entryList(QDir::Files).size(), 1)
+                << "no half-written file is left beside it";
+        }
+    }
+}
+
+TEST(PreferencesFile, AFreshStartWritesNothingAndADamagedFileGivesTheDefaults)
+{
+    const ScopedConfigHome home;
+    {
+        FrmGravitix window;
+        applyDefaults(window);
+        EXPECT_EQ(window.preferencesFile(), defaultPrefsFile());
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/GRVX")));
+
+    writeFile(home.preferencesFile(), " 1 \r\n 7 \r\n");
+    FrmGravitix window;
+    window.startUp();
+    EXPECT_EQ(window.preferencesFile(), defaultPrefsFile());
+    EXPECT_EQ(window.engine.state().currentPrefs, defaultPreferences());
+}
+
+QCheckBox* box(QWidget& dialog, const char* name) { return dialog.findChild<QCheckBox*>(QString::fromLatin1(name)); }
+QRadioButton* option(QWidget& dialog, int index) { return dialog.findChild<QRadioButton*>(QStringLiteral("OPSw(%1)").arg(index)); }
+void press(QWidget& dialog, const char* name) { dialog.findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
+
+TEST(PreferencesDialog, EachButtonChangesItsOwnCopy)
+{
+    enum class Way { ok, enter, save, defaultThenCancel, escape, closeBox };
+    struct Case { const char* name; Way way; bool inEffect; bool saved; };
+    const Case cases[] = {
+        {"OK", Way::ok, true, false},
+        {"Enter", Way::enter, true, false},
+        {"Save, then Cancel", Way::save, false, true},
+        {"Default, then Cancel", Way::defaultThenCancel, false, false},
+        {"Escape", Way::escape, false, false},
+        {"close box", Way::closeBox, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedConfigHome home;
+        FrmGravitix window;
+        applyDefaults(window);
+        window.engine.newGame();
+        const Preferences before = window.engine.state().currentPrefs;
+        const int containerBefore = window.engine.state().container.containerWidth;
+        Preferences chosen = before;
+        chosen[slot::mono] = 0;
+        chosen[slot::showStats] = 1;
+        chosen[slot::containerSize] = 2;
+        chosen[slot::showNext] = 0;
+
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            EXPECT_EQ(dialog->windowTitle(), "Preferences");
+            // The game stands still while the dialog is up.
+            EXPECT_EQ(window.engine.state().paused, 1);
+            // It starts from the choices in effect.
+            EXPECT_TRUE(box(*dialog, "Check1(0)")->isChecked());
+            EXPECT_TRUE(option(*dialog, 1)->isChecked());
+            box(*dialog, "Check1(0)")->setChecked(false);
+            box(*dialog, "CPStat")->setChecked(true);
+            option(*dialog, 2)->setChecked(true);
+            option(*dialog, 9)->setChecked(true);
+            switch (c.way) {
+            case Way::ok: press(*dialog, "CPOK"); break;
+            case Way::enter: QTest::keyClick(dialog, Qt::Key_Return); break;
+            case Way::save:
+                press(*dialog, "CPSave");
+                EXPECT_TRUE(dialog->isVisible()) << "Save leaves the dialog open";
+                press(*dialog, "CPCancel");
+                break;
+            case Way::defaultThenCancel:
+                press(*dialog, "CPDefault");
+                EXPECT_TRUE(box(*dialog, "Check1(0)")->isChecked());
+                EXPECT_FALSE(box(*dialog, "CPStat")->isChecked());
+                EXPECT_TRUE(option(*dialog, 11)->isChecked());
+                press(*dialog, "CPCancel");
+                break;
+            case Way::escape: QTest::keyClick(dialog, Qt::Key_Escape); break;
+            case Way::closeBox: dialog->close(); break;
+            }
+        });
+        action(window, "miPreferences")->trigger();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(window.engine.state().paused, 0);
+        EXPECT_EQ(window.engine.state().currentPrefs, c.inEffect ? chosen : before);
+        EXPECT_EQ(window.preferencesFile().savedPrefs, c.saved ? chosen : defaultPreferences());
+        EXPECT_EQ(QFile::exists(home.preferencesFile()), c.saved);
+        // The statistics show at once; the size waits for the next game.
+        EXPECT_EQ(window.findChild<QWidget*>("Image1")->isVisibleTo(&window), c.inEffect);
+        EXPECT_EQ(window.engine.state().container.containerWidth, containerBefore);
+    }
+}
+
+TEST(HighScores, EraseAsksHoldsTheGameAndSavesOnlyOnYes)
+{
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        const ScopedConfigHome home;
+        const std::string before = preferencesFileBytes(tableEndingAt100());
+        writeFile(home.preferencesFile(), before);
+        FrmGravitix window;
+        applyDefaults(window);
+        Modals player{QString(), answer};
+        action(window, "miEraseHi")->trigger();
+        EXPECT_EQ(player.messages, std::vector<QString>{"Do you want to erase the scores?"});
+        PrefsFile erased = tableEndingAt100();
+        for (int p = 1; p <= 10; ++p) {
+            erased.hiNames[static_cast<std::size_t>(p)] = " ";
+            erased.hiScores[static_cast<std::size_t>(p)] = 0;
+        }
+        const PrefsFile& want = answer == QMessageBox::Yes ? erased : tableEndingAt100();
+        EXPECT_EQ(window.preferencesFile(), want);
+        EXPECT_EQ(fileBytes(home.preferencesFile()).toStdString(), preferencesFileBytes(want));
+    }
+}
+
+} // namespace
+} // namespace gravitix
