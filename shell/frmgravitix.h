@@ -20,6 +20,7 @@ namespace gravitix {
 
 class BoardView;
 class Fabout;
+class FrmHelp;
 class PreviewPanel;
 class StatsPanel;
 
@@ -78,6 +79,7 @@ private:
     void createMenus();
     void miNew_Click();
     void miExit_Click();
+    void miHelp_Click();
     void miAbout_Click();
     // Asks whether to quit while a game runs, holding it; true to end the program.
     bool confirmQuit();
@@ -92,10 +94,14 @@ private:
     QLabel* LStatus = nullptr;
     QAction* miNew = nullptr;
     QAction* miPause = nullptr;
+    QAction* miHelp = nullptr;
     QAction* miExit = nullptr;
     QAction* miSound = nullptr;
     QAction* miAbout = nullptr;
     QPointer<Fabout> about;
+    QPointer<FrmHelp> help;
+    // The help page on show; it outlives the help windows, so a page is shown where it was left.
+    std::int16_t helpPage = 1;
     bool ending = false;
     // The client area and the menu bar; any other size is undone at once.
     QSize heldSize;
