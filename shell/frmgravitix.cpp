@@ -3,6 +3,7 @@
 #include "prefs/hiscores.h"
 #include "shell/fabout.h"
 #include "shell/fpreferences.h"
+#include "shell/frmhelp.h"
 #include "shell/frmhisc.h"
 #include "shell/prefsstore.h"
 #include "shell/keymap.h"
@@ -146,7 +147,8 @@ void FrmGravitix::createMenus()
     miPause->setCheckable(true);
     miPause->setEnabled(false);
     mmFile->addSeparator();
-    // FIXME: the Help item comes with the help viewer.
+    miHelp = add(mmFile, "miHelp", QStringLiteral("&Help"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    mmFile->addSeparator();
     miExit = add(mmFile, "miExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X));
 
     QMenu* mmOption = menuBar()->addMenu(QStringLiteral("&Options"));
@@ -170,6 +172,7 @@ void FrmGravitix::createMenus()
         // The check mark follows the game, not the click.
         menusChanged();
     });
+    connect(miHelp, &QAction::triggered, this, [this] { miHelp_Click(); });
     connect(miExit, &QAction::triggered, this, [this] { miExit_Click(); });
     connect(miSound, &QAction::triggered, this, [this] {
         engine.toggleSound();
@@ -210,6 +213,14 @@ void FrmGravitix::miExit_Click()
 {
     if (confirmQuit())
         endProgram();
+}
+
+void FrmGravitix::miHelp_Click()
+{
+    HeldGame held(engine);
+    if (help == nullptr)
+        help = new FrmHelp(helpPage, this);
+    help->showHelpIndex();
 }
 
 void FrmGravitix::miAbout_Click()

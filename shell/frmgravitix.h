@@ -22,6 +22,7 @@ namespace gravitix {
 class BoardView;
 class Fabout;
 class FPreferences;
+class FrmHelp;
 class FrmHisc;
 class PreviewPanel;
 class SoundPlayer;
@@ -83,6 +84,7 @@ private:
     void createMenus();
     void miNew_Click();
     void miExit_Click();
+    void miHelp_Click();
     void miAbout_Click();
     void miPreferences_Click();
     void miEraseHi_Click();
@@ -102,6 +104,7 @@ private:
     QLabel* LStatus = nullptr;
     QAction* miNew = nullptr;
     QAction* miPause = nullptr;
+    QAction* miHelp = nullptr;
     QAction* miExit = nullptr;
     QAction* miSound = nullptr;
     QAction* miAbout = nullptr;
@@ -109,6 +112,9 @@ private:
     QPointer<Fabout> about;
     QPointer<FPreferences> preferencesWindow;
     QPointer<FrmHisc> hiScoresWindow;
+    QPointer<FrmHelp> help;
+    // The help page on show; it outlives the help windows, so a page is shown where it was left.
+    std::int16_t helpPage = 1;
     bool ending = false;
     // The client area and the menu bar; any other size is undone at once.
     QSize heldSize;

@@ -4,6 +4,7 @@ GRAVITIX_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick
+  desktop-file-utils appstream
 )
 
 # Installs whatever is missing; does nothing, quickly, when all is there.

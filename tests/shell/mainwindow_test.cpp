@@ -50,6 +50,8 @@ TEST(MainWindow, HasTheMenusOfThisGame)
         {"&File", nullptr, {}, false, true},
         {"&File", "&Pause", QKeySequence("Ctrl+P"), true, false},
         {"&File", nullptr, {}, false, true},
+        {"&File", "&Help", QKeySequence("Ctrl+H"), false, true},
+        {"&File", nullptr, {}, false, true},
         {"&File", "E&xit", QKeySequence("Ctrl+X"), false, true},
         {"&Options", "&Sound", QKeySequence("Ctrl+S"), true, true},
         {"&Options", nullptr, {}, false, true},

@@ -1,24 +1,51 @@
 #include "tools/pictures/pictures.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace gravitix::pictures {
 
-Picture makeIcon()
+namespace {
+
+constexpr int iconSquares = 6;
+// The size the icon is drawn for; the program shows it at this size.
+constexpr int iconSize = 32;
+constexpr int iconPitch = 5;
+
+// The face of a raised square of that pitch: lit along the top and left edges,
+// shaded along the bottom and right, as the 32-pixel icon's "LLLF", "LFFS", "LFFS", "FSSS".
+std::vector<std::string> bevelledFace(int pitch)
 {
-    // A 6 x 6 cluster of raised squares without its four corner squares: a
-    // coloured rim around a grey middle.
-    const SquareStyle square{5, {"LLLF", "LFFS", "LFFS", "FSSS"}};
+    const auto inner = static_cast<std::size_t>(pitch - 1);
+    std::vector<std::string> rows;
+    for (std::size_t row = 0; row < inner; ++row) {
+        if (row == 0)
+            rows.push_back(std::string(inner - 1, 'L') + 'F');
+        else if (row + 1 == inner)
+            rows.push_back('F' + std::string(inner - 1, 'S'));
+        else
+            rows.push_back('L' + std::string(inner - 2, 'F') + 'S');
+    }
+    return rows;
+}
+
+// A 6 x 6 cluster of raised squares of that pitch without its four corner
+// squares, a coloured rim around a grey middle, centred on a size x size picture.
+Picture drawIcon(int pitch, int size)
+{
+    const SquareStyle square{pitch, bevelledFace(pitch)};
     const Bevel yellow{rgb(0xFFCC00), rgb(0xFFFF66), rgb(0x996600)};
     const Bevel red{rgb(0xDD0000), rgb(0xFF6666), rgb(0x770000)};
     const Bevel green{rgb(0x00AA00), rgb(0x66FF66), rgb(0x005500)};
     const Bevel blue{rgb(0x0033DD), rgb(0x6699FF), rgb(0x000077)};
     const Bevel grey{rgb(0x999999), rgb(0xDDDDDD), rgb(0x555555)};
-    constexpr int squares = 6;
-    constexpr int last = squares - 1;
-    constexpr int offset = 1;
+    constexpr int last = iconSquares - 1;
+    const int span = iconSquares * pitch + 1;
+    const int offset = (size - span + 1) / 2;
 
-    Picture picture(32, 32, transparent);
-    for (int row = 0; row < squares; ++row) {
-        for (int column = 0; column < squares; ++column) {
+    Picture picture(size, size, transparent);
+    for (int row = 0; row < iconSquares; ++row) {
+        for (int column = 0; column < iconSquares; ++column) {
             const bool edgeRow = row == 0 || row == last;
             const bool edgeColumn = column == 0 || column == last;
             if (edgeRow && edgeColumn)
@@ -28,10 +55,26 @@ Picture makeIcon()
                                    : column == 0  ? red
                                    : column == last ? green
                                                     : grey;
-            drawSquare(picture, offset + 5 * column, offset + 5 * row, square, colours);
+            drawSquare(picture, offset + pitch * column, offset + pitch * row, square, colours);
         }
     }
     return picture;
+}
+
+} // namespace
+
+Picture makeIcon() { return drawIcon(iconPitch, iconSize); }
+
+Picture makeIcon(int size)
+{
+    if (size % iconSize == 0)
+        return scaleUp(makeIcon(), size / iconSize);
+    // No whole factor reaches this size: the squares are drawn anew at the
+    // largest pitch that fits, so that every outline stays one crisp pixel.
+    const int pitch = (size - 1) / iconSquares;
+    if (pitch < 2)
+        throw std::runtime_error("no icon can be drawn at " + std::to_string(size) + " pixels");
+    return drawIcon(pitch, size);
 }
 
 } // namespace gravitix::pictures

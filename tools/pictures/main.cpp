@@ -1,6 +1,7 @@
 // Draws the game's large pictures as XPM files.
 // Usage: gravitix-pictures OUTPUT_DIR TILE_DIR
 // TILE_DIR holds the tile pictures that the statistics panel shows for the special blocks.
+// The desktop's icons go beside them as icon-N.png, N x N pixels each.
 
 #include "tools/pictures/pictures.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
         writeXpm(makeStatistics(bomb, weight, waterBag), "stats", output + "/stats.xpm");
         writeXpm(makeIcon(), "icon", output + "/icon.xpm");
         writeXpm(makeLogo(), "logo", output + "/logo.xpm");
+        for (const int size : {16, 24, 32, 48, 64, 128, 256})
+            writePng(makeIcon(size), output + "/icon-" + std::to_string(size) + ".png");
     } catch (const std::exception& error) {
         std::cerr << "gravitix-pictures: " << error.what() << '\n';
         return 1;

@@ -34,6 +34,15 @@ void Picture::paste(const Picture& other, int left, int top)
                 set(left + x, top + y, other.at(x, y));
 }
 
+Picture scaleUp(const Picture& picture, int factor)
+{
+    Picture scaled(picture.width() * factor, picture.height() * factor, transparent);
+    for (int y = 0; y < scaled.height(); ++y)
+        for (int x = 0; x < scaled.width(); ++x)
+            scaled.set(x, y, picture.at(x / factor, y / factor));
+    return scaled;
+}
+
 namespace {
 
 // The quoted strings of an XPM file, in order.

@@ -35,10 +35,16 @@ private:
     std::vector<Colour> pixels;
 };
 
+// Every pixel becomes a factor x factor block: larger, and just as sharp.
+Picture scaleUp(const Picture& picture, int factor);
+
 // One character per pixel, colours as #RRGGBB or None; enough for the game's own files.
 Picture readXpm(const std::string& path);
 // Throws std::runtime_error when the file cannot be written or holds too many colours.
 void writeXpm(const Picture& picture, const std::string& name, const std::string& path);
+// An indexed-colour PNG, transparent pixels included; throws std::runtime_error
+// when the file cannot be written or the picture holds more than 256 colours.
+void writePng(const Picture& picture, const std::string& path);
 
 // The three colours of a raised square: lit from the upper left.
 struct Bevel {

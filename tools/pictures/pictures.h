@@ -11,6 +11,9 @@ Picture makeBackground();
 Picture makeStatistics(const Picture& bombTile, const Picture& weightTile, const Picture& waterBagTile);
 // The 32 x 32 program icon.
 Picture makeIcon();
+// The program icon for a desktop at size x size: the 32 x 32 one scaled up
+// pixel by pixel when a whole factor reaches the size, else drawn anew to fit.
+Picture makeIcon(int size);
 // The 118 x 21 welcome logo.
 Picture makeLogo();
 
