@@ -38,35 +38,6 @@ QPushButton* button(QWidget& window, const char* name)
     return found;
 }
 
-// Runs inspect on the modal window that opens during open(), then lets it go;
-// fails if none opens. Nested calls reach the windows opened over it.
-void whileModal(const std::function<void()>& open, const std::function<void(QWidget&)>& inspect)
-{
-    QWidget* const before = QApplication::activeModalWidget();
-    bool seen = false;
-    // Owned here, so that it can never fire into a later test.
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        ASSERT_NE(modal, before) << "no new modal window";
-        seen = true;
-        inspect(*modal);
-        // Whatever inspect did, the window must not stay up; it is let go as
-        // Escape lets it go, since closing would destroy it.
-        if (modal->isVisible() && QApplication::activeModalWidget() == modal) {
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        }
-    });
-    timer.start(0);
-    open();
-    EXPECT_TRUE(seen);
-}
-
 // The page window that index button of a shown index opens.
 void whilePage(FrmHelp& index, int page, const std::function<void(FrmHelp1&)>& inspect)
 {
@@ -91,22 +62,6 @@ void clickCloseBox(QWidget& window)
 {
     ASSERT_NE(window.windowHandle(), nullptr);
     window.windowHandle()->close();
-}
-
-QAction* action(FrmGravitix& window, const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); }
-QString labelText(FrmGravitix& window, const char* name) { return window.findChild<QLabel*>(QString::fromLatin1(name))->text(); }
-
-// A running game with its piece two rows down, shown and active.
-void startShownGame(FrmGravitix& window)
-{
-    applyDefaults(window);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    action(window, "miNew")->trigger();
-    ASSERT_NE(window.engine.state().gameRunning, 0);
-    window.engine.tick();
-    window.engine.tick();
 }
 
 void processDeletions()

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QInputDialog>
 #include <QLabel>
@@ -143,9 +144,10 @@ inline QAction* action(FrmGravitix& window, const char* name) { return window.fi
 inline QString labelText(FrmGravitix& window, const char* name) { return window.findChild<QLabel*>(QString::fromLatin1(name))->text(); }
 
 // Runs inspect on the modal window that opens during open(), then lets it go;
-// fails if none opens.
+// fails if none opens. Nested calls reach the windows opened over it.
 inline void whileModal(const std::function<void()>& open, const std::function<void(QWidget&)>& inspect)
 {
+    QWidget* const before = QApplication::activeModalWidget();
     bool seen = false;
     // Owned here, so that it can never fire into a later test.
     QTimer timer;
@@ -153,11 +155,17 @@ inline void whileModal(const std::function<void()>& open, const std::function<vo
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         ASSERT_NE(modal, nullptr);
+        ASSERT_NE(modal, before) << "no new modal window";
         seen = true;
         inspect(*modal);
-        // Whatever inspect did, the window must not stay up.
-        if (modal->isVisible() && QApplication::activeModalWidget() == modal)
-            modal->close();
+        // Whatever inspect did, the window must not stay up; it is let go as
+        // Escape lets it go, since closing would destroy it.
+        if (modal->isVisible() && QApplication::activeModalWidget() == modal) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
     });
     timer.start(0);
     open();
