@@ -1,13 +1,13 @@
 #include "shell/frmgravitix.h"
 
 #include "prefs/hiscores.h"
+#include "shell/audio.h"
 #include "shell/fabout.h"
 #include "shell/fpreferences.h"
 #include "shell/frmhelp.h"
 #include "shell/frmhisc.h"
 #include "shell/prefsstore.h"
 #include "shell/keymap.h"
-#include "shell/soundplayer.h"
 #include "shell/windows.h"
 #include "view/board.h"
 #include "view/picture.h"
@@ -15,11 +15,9 @@
 #include "view/stats.h"
 #include "view/twips.h"
 
-#include <QAudioDevice>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QResizeEvent>
 #include <QCoreApplication>
 #include <QIcon>
@@ -105,7 +103,6 @@ FrmGravitix::FrmGravitix(QWidget* parent) : QMainWindow(parent), Screen(engine),
     Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, [this] { engine.tick(); });
 
-    sounds = new SoundPlayer(this);
     createMenus();
     // The window is the client area and the menu bar, and keeps that size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -116,10 +113,24 @@ FrmGravitix::FrmGravitix(QWidget* parent) : QMainWindow(parent), Screen(engine),
 
 FrmGravitix::~FrmGravitix() = default;
 
+void FrmGravitix::toggleSound()
+{
+    Screen::toggleSound();
+    if (engine.state().soundOn == 1)
+        findSoundOutput();
+}
+
+void FrmGravitix::findSoundOutput()
+{
+    if (soundOutputAsked)
+        return;
+    soundOutputAsked = true;
+    audio = loadAudio();
+    wavePresent = audio != nullptr && audio->outputPresent() ? 1 : 0;
+}
+
 void FrmGravitix::startUp()
 {
-    // Asked once: sound is played only when an output was there at start-up.
-    wavePresent = QMediaDevices::audioOutputs().isEmpty() ? 0 : 1;
     soundFolder = gravitix::soundFolder();
     dataFolder = configHome() + QStringLiteral("/GRVX");
     playerName = QStringLiteral("Anonymous");
@@ -293,7 +304,7 @@ void FrmGravitix::timerChanged()
 void FrmGravitix::playCue(std::int16_t cue)
 {
     if (const std::optional<std::string> file = cueFile(cue, engine.state(), wavePresent == 1))
-        sounds->play(soundFolder + QString::fromStdString(*file));
+        audio->play(soundFolder + QString::fromStdString(*file));
 }
 
 void FrmGravitix::recordHighScore()

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
 #include <cstdint>
 
 class QAction;
@@ -25,7 +26,7 @@ class FPreferences;
 class FrmHelp;
 class FrmHisc;
 class PreviewPanel;
-class SoundPlayer;
+class Audio;
 class StatsPanel;
 
 // The window the game is played in: board, previews, statistics, score and
@@ -80,6 +81,11 @@ private:
 
     void playCue(std::int16_t cue) override;
     void recordHighScore() override;
+    void toggleSound() override;
+    // Asks once whether the system has a sound output, loading the speaker. Sound
+    // is off at every start, so this waits until the player first switches it on:
+    // the sound libraries neither slow the start nor take memory in a silent game.
+    void findSoundOutput();
 
     void createMenus();
     void miNew_Click();
@@ -108,7 +114,8 @@ private:
     QAction* miExit = nullptr;
     QAction* miSound = nullptr;
     QAction* miAbout = nullptr;
-    SoundPlayer* sounds = nullptr;
+    std::unique_ptr<Audio> audio;
+    bool soundOutputAsked = false;
     QPointer<Fabout> about;
     QPointer<FPreferences> preferencesWindow;
     QPointer<FrmHisc> hiScoresWindow;
