@@ -173,7 +173,7 @@ void FrmGravitix::closeEvent(QCloseEvent* event)
     endProgram();
 }
 
-void FrmGravitix::keyPressEvent(QKeyEvent* event) { engine.onKeyDown(virtualKeyCode(*event)); }
+void FrmGravitix::keyPressEvent(QKeyEvent* event) { if (const std::optional<int> code = virtualKeyCode(*event)) engine.onKeyDown(*code); }
 
 void FrmGravitix::gridChanged(int cell) { board->cellChanged(cell); }
 
