@@ -3,7 +3,7 @@ GRAVITIX_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps x11-xkb-utils imagemagick
+  xvfb xdotool x11-apps x11-utils x11-xkb-utils openbox imagemagick
 )
 
 # Installs whatever is missing; does nothing, quickly, when all is there.

@@ -57,32 +57,13 @@ look() {
 }
 describe() { echo "the piece has $count squares at columns $minc-$maxc, rows $minr-$maxr (before: $b_count at $b_minc-$b_maxc, $b_minr-$b_maxr)"; }
 
-# Microseconds on the clock, whatever the locale's decimal sign.
-now_us() { local t=$EPOCHREALTIME; echo "${t//[.,]/}"; }
 # Milliseconds from the start of the picture before the keys to the end of the last picture.
 elapsed_ms() { echo $(((shot_done - b_time) / 1000)); }
 
-# The one helper for every key check: remembers the board (once a game
-# runs), presses the keys on the window, then looks again and again until the
-# expectation holds; on the deadline it fails with the expectation's last why.
-# Nothing is retried: a key press that does not show is a failure.
-key_check() {
-  local window=$1 what=$2 expectation=$3
-  shift 3
-  b_time=$(now_us)
-  if [ "$playing" = yes ]; then remember_before; fi
-  press_keys "$window" "$@"
-  why="nothing looked at yet"
-  local end=$((SECONDS + 10))
-  until eval "$expectation"; do
-    [ "$SECONDS" -lt "$end" ] || fail "$what: $why"
-    sleep 0.05
-  done
-}
+# Once a game runs, every key check first remembers the board.
+before_keys() { if [ "$playing" = yes ]; then remember_before; fi; }
 
-# Expectations; each says why when it does not hold.
-window_shown() { has_window "$1" || { why="no window '$1'"; false; }; }
-window_gone() { no_window "$1" || { why="the window '$1' is still up"; false; }; }
+# Expectations about the board; each says why when it does not hold.
 piece_whole() {
   look
   # A piece enters from the hidden row 0: once its top is in row 2 or lower, all of it shows.
@@ -119,9 +100,6 @@ new_game_started() {
   local gone
   gone=$(comm -23 <(echo "$old_blocks" | tr ';' '\n' | sort) <(blocks_of "$work/cells.txt" | tr ';' '\n' | sort) | grep -c . || true)
   [ "$gone" -ge 3 ] || { why="only $gone initial blocks are gone"; false; }
-}
-game_ended() {
-  ! game_alive || { why="the game still runs"; false; }
 }
 
 # Watches the board for that many milliseconds: nothing may change.

@@ -121,3 +121,32 @@ press_keys() {
 read_geometry() {
   eval "$(timeout 5 xdotool getwindowgeometry --shell "$1")" || fail "cannot read the geometry of window $1"
 }
+
+# Microseconds on the clock, whatever the locale's decimal sign.
+now_us() { local t=$EPOCHREALTIME; echo "${t//[.,]/}"; }
+
+# What a test remembers before keys are pressed, to compare with afterwards.
+before_keys() { :; }
+
+# The one helper for every key check: notes the time (b_time), calls
+# before_keys, presses the keys on the window, then evaluates the expectation
+# again and again until it holds; on the deadline it fails with the
+# expectation's last why. Nothing is retried: keys that show no effect fail.
+key_check() {
+  local window=$1 what=$2 expectation=$3
+  shift 3
+  b_time=$(now_us)
+  before_keys
+  press_keys "$window" "$@"
+  why="nothing looked at yet"
+  local end=$((SECONDS + 10))
+  until eval "$expectation"; do
+    [ "$SECONDS" -lt "$end" ] || fail "$what: $why"
+    sleep 0.05
+  done
+}
+
+# Expectations about windows; each says why when it does not hold.
+window_shown() { has_window "$1" || { why="no window '$1'"; false; }; }
+window_gone() { no_window "$1" || { why="the window '$1' is still up"; false; }; }
+game_ended() { ! game_alive || { why="the game still runs"; false; }; }
