@@ -84,10 +84,14 @@ private:
 
     void checkFrame()
     {
+        // The window manager maps the window once it has framed it; before that, Qt may
+        // measure the frame from a frame window not yet grown to size.
         const QWindow* handle = window.windowHandle();
-        const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
+        if (handle == nullptr || !handle->isExposed())
+            return;
+        const QMargins frame = handle->frameMargins();
         // Without a window manager there is no frame, and the window stays where it was put.
-        if (frame.isNull())
+        if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
             return;
         lastFrame = frame;
         if (frame != assumed)
