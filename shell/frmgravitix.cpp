@@ -253,7 +253,7 @@ void FrmGravitix::closeEvent(QCloseEvent* event)
     endProgram();
 }
 
-void FrmGravitix::keyPressEvent(QKeyEvent* event) { engine.onKeyDown(virtualKeyCode(*event)); }
+void FrmGravitix::keyPressEvent(QKeyEvent* event) { if (const std::optional<int> code = virtualKeyCode(*event)) engine.onKeyDown(*code); }
 
 void FrmGravitix::resizeEvent(QResizeEvent* event)
 {

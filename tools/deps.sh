@@ -3,8 +3,8 @@ GRAVITIX_PACKAGES=(
   cmake ninja-build g++
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick
-  desktop-file-utils appstream
+  xvfb xdotool x11-utils x11-xkb-utils openbox imagemagick
+  desktop-file-utils appstream pulseaudio pulseaudio-utils
 )
 
 # Installs whatever is missing; does nothing, quickly, when all is there.

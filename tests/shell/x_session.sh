@@ -1,0 +1,152 @@
+# Sourced by the tests that run the real game on a virtual X server: the
+# server, the game, waiting, windows and the keyboard, and stopping everything
+# the test started, also when it fails.
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+helper_pids=()
+
+stop_process() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || return 0
+  local tries
+  for tries in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+  # The game runs under timeout in a process group of its own: stop them both.
+  if [ -n "$game_pid" ]; then
+    kill -- -"$game_pid" 2>/dev/null || true
+    stop_process "$game_pid"
+  fi
+  local pid
+  for pid in "${helper_pids[@]}"; do stop_process "$pid"; done
+  # The server last, and waited for, so that no later test meets it shutting down.
+  if [ -n "$xvfb_pid" ]; then stop_process "$xvfb_pid"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -f "$work/root.png" ]; then
+    cp "$work/root.png" "$PWD/$(basename "$0" .sh).failed.png" 2>/dev/null &&
+      echo "the last picture of the screen: $PWD/$(basename "$0" .sh).failed.png" >&2
+  fi
+  if [ -f "$work/game.log" ]; then
+    echo "--- game output (running: $(game_alive && echo yes || echo no))" >&2
+    cat "$work/game.log" >&2
+  fi
+  if [ -f "$work/xvfb.log" ]; then
+    echo "--- X server on ${DISPLAY:-?} (running: $(kill -0 "$xvfb_pid" 2>/dev/null && echo yes || echo no))" >&2
+    cat "$work/xvfb.log" >&2
+  fi
+  exit 1
+}
+
+# Runs a command again and again until it succeeds or the seconds run out.
+wait_for() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
+# A server on a free display, chosen by the server itself. Without -noreset
+# the server resets when its last client leaves (the readiness probe below,
+# for one) and drops a client whose connection it accepted just before: the
+# game then aborts with "could not connect to display".
+start_x_server() {
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  wait_for 20 eval 'timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1' || fail "cannot reach the X server on $DISPLAY"
+}
+
+# Starts the game in a folder of its own, with a configuration folder of its own.
+start_game() {
+  mkdir -p "$work/config"
+  (
+    cd "$work"
+    unset QT_SCALE_FACTOR WAYLAND_DISPLAY
+    exec env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" timeout 150 "$game" >"$work/game.log" 2>&1
+  ) &
+  game_pid=$!
+}
+game_alive() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
+
+# The shown window of exactly that title (the search itself ignores case).
+window_id() {
+  local id
+  for id in $(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    if [ "$(timeout 5 xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+      echo "$id"
+      return
+    fi
+  done
+}
+has_window() { [ -n "$(window_id "$1")" ]; }
+no_window() { [ -z "$(window_id "$1")" ]; }
+
+# Gives a window the keyboard, or fails saying why.
+give_keyboard() {
+  local window=$1
+  if ! timeout 5 xdotool windowfocus --sync "$window" >"$work/focus.log" 2>&1; then
+    fail "could not give the keyboard to window $window" \
+      "($(timeout 5 xdotool getwindowname "$window" 2>&1)): $(cat "$work/focus.log")"
+  fi
+}
+
+# Presses keys (key names, or X key codes of two digits and more) on a window.
+press_keys() {
+  local window=$1
+  shift
+  give_keyboard "$window"
+  timeout 10 xdotool key --delay 60 "$@" >"$work/keys.log" 2>&1 || fail "xdotool could not press $*: $(cat "$work/keys.log")"
+}
+
+# The geometry of a window, inside its frame, as WIDTH, HEIGHT, X and Y.
+read_geometry() {
+  eval "$(timeout 5 xdotool getwindowgeometry --shell "$1")" || fail "cannot read the geometry of window $1"
+}
+
+# Microseconds on the clock, whatever the locale's decimal sign.
+now_us() { local t=$EPOCHREALTIME; echo "${t//[.,]/}"; }
+
+# What a test remembers before keys are pressed, to compare with afterwards.
+before_keys() { :; }
+
+# The one helper for every key check: notes the time (b_time), calls
+# before_keys, presses the keys on the window, then evaluates the expectation
+# again and again until it holds; on the deadline it fails with the
+# expectation's last why. Nothing is retried: keys that show no effect fail.
+key_check() {
+  local window=$1 what=$2 expectation=$3
+  shift 3
+  b_time=$(now_us)
+  before_keys
+  press_keys "$window" "$@"
+  why="nothing looked at yet"
+  local end=$((SECONDS + 10))
+  until eval "$expectation"; do
+    [ "$SECONDS" -lt "$end" ] || fail "$what: $why"
+    sleep 0.05
+  done
+}
+
+# Expectations about windows; each says why when it does not hold.
+window_shown() { has_window "$1" || { why="no window '$1'"; false; }; }
+window_gone() { no_window "$1" || { why="the window '$1' is still up"; false; }; }
+game_ended() { ! game_alive || { why="the game still runs"; false; }; }
