@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Plays the real game with sound switched on: against a private PulseAudio server
+# on a null sink, a cue of the game reaches the server as a playback stream; with
+# no server at all the same game plays on silently and prints nothing; and an
+# installed copy started from / finds its own wave files and speaker.
+# Usage: sound_under_x.sh GRAVITIX_BINARY BUILD_DIR
+set -euo pipefail
+
+game=$1
+build=$2
+. "$(dirname "$0")/x_session.sh"
+
+socket=$work/pulse/native
+# A client that finds no server must not start one of its own.
+printf 'autospawn = no\n' >"$work/client.conf"
+export PULSE_CLIENTCONFIG=$work/client.conf
+
+start_sound_server() {
+  mkdir -p "$work/pulse" "$work/pulse-home"
+  HOME=$work/pulse-home XDG_RUNTIME_DIR=$work/pulse pulseaudio --daemonize=no -n --exit-idle-time=-1 \
+    --load="module-null-sink sink_name=nowhere" \
+    --load="module-native-protocol-unix socket=$socket auth-anonymous=1" >"$work/pulse.log" 2>&1 &
+  helper_pids+=($!)
+  wait_for 20 eval 'pactl -s "unix:$socket" info >/dev/null 2>&1' || fail "the sound server did not start: $(cat "$work/pulse.log")"
+  # Every stream a client opens on the server, as it opens it.
+  pactl -s "unix:$socket" subscribe >"$work/streams.log" 2>&1 &
+  helper_pids+=($!)
+  wait_for 10 test -e "$work/streams.log"
+}
+
+# Starts the program in a folder, as a player would from a terminal there.
+start_game_in() {
+  local folder=$1
+  mkdir -p "$work/config"
+  # As on a desktop session, which the game's toolkit expects.
+  mkdir -p -m 700 "$work/run"
+  (
+    cd "$folder"
+    unset QT_SCALE_FACTOR WAYLAND_DISPLAY
+    exec env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" timeout 150 "$game" >"$work/game.log" 2>&1
+  ) &
+  game_pid=$!
+}
+
+stop_game() {
+  kill -- -"$game_pid" 2>/dev/null || true
+  stop_process "$game_pid"
+  game_pid=""
+}
+
+# Through the welcome window into a game with sound switched on.
+start_game_with_sound() {
+  wait_for 30 has_window 'Welcome to Gravitix' || fail "no welcome window"
+  press_keys "$(window_id 'Welcome to Gravitix')" Return
+  wait_for 20 has_window 'Gravitix' || fail "no main window"
+  main=$(window_id 'Gravitix')
+  press_keys "$main" Return s
+}
+
+a_stream_opened() { grep -q "'new' on sink-input" "$work/streams.log"; }
+
+# Plays on, dropping pieces to both walls and the middle, starting a new game
+# after each end, until the check holds; a top-ten end asks for a name, which is
+# answered. Every cue of the game is a reason for a stream: bombs, weights,
+# water, full rows, and the applause at a top-ten end.
+play_until() {
+  local seconds=$1 check=$2
+  local end=$((SECONDS + seconds))
+  local moves=(u o "" j l)
+  local i=0
+  until eval "$check"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    game_alive || fail "the game ended while playing"
+    if has_window 'GRAVITIX'; then
+      press_keys "$(window_id 'GRAVITIX')" Return
+    elif has_window 'Hi Scores'; then
+      press_keys "$(window_id 'Hi Scores')" Return
+    else
+      press_keys "$main" ${moves[$((i % 5))]} space Return
+    fi
+    i=$((i + 1))
+  done
+}
+
+start_x_server
+
+# No server: the game plays on and says nothing.
+export PULSE_SERVER=unix:$work/no-such-server
+start_game_in "$work"
+start_game_with_sound
+for _ in $(seq 12); do press_keys "$main" u space o space; done
+game_alive || fail "without a sound server the game did not play on"
+[ ! -s "$work/game.log" ] || fail "without a sound server the game printed: $(cat "$work/game.log")"
+stop_game
+
+# A private server on a null sink: a cue opens a stream.
+start_sound_server
+export PULSE_SERVER=unix:$socket
+start_game_in "$work"
+start_game_with_sound
+play_until 60 a_stream_opened || fail "no cue of the game reached the sound server"
+stop_game
+
+# An installed copy, started from /, plays its own wave files.
+cmake --install "$build" --prefix "$work/installed" >"$work/install.log" 2>&1 || fail "install failed: $(cat "$work/install.log")"
+game=$work/installed/bin/gravitix
+: >"$work/streams.log"
+start_game_in /
+start_game_with_sound
+play_until 60 a_stream_opened || fail "the installed copy started from / played no cue"
+stop_game
+echo "PASS"
