@@ -75,11 +75,9 @@ void FrmHisc::showHighScores(const HiNames& hiNames, const HiScores& hiScores)
 
 void FrmHisc::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // No button of this window answers Escape.
+    if (!letEscapeGo(*event))
+        QDialog::keyPressEvent(event);
 }
 
 void FrmHisc::closeEvent(QCloseEvent* event)

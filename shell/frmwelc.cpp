@@ -58,11 +58,8 @@ void FrmWelc::closeEvent(QCloseEvent* event)
 void FrmWelc::keyPressEvent(QKeyEvent* event)
 {
     // No button of this window answers Escape.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!letEscapeGo(*event))
+        QDialog::keyPressEvent(event);
 }
 
 } // namespace gravitix

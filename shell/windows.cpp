@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -139,6 +140,14 @@ void destroyIfClosedByItsBox(QWidget& window, const QCloseEvent& event)
 {
     if (event.spontaneous() && event.isAccepted())
         window.deleteLater();
+}
+
+bool letEscapeGo(QKeyEvent& event)
+{
+    if (event.key() != Qt::Key_Escape)
+        return false;
+    event.ignore();
+    return true;
 }
 
 QLabel* centredLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)

@@ -3,6 +3,7 @@
 #include <Qt>
 
 class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QRect;
 class QString;
@@ -13,6 +14,10 @@ namespace gravitix {
 // Only the close box destroys a window (the program's own buttons hide it), so
 // that its next use creates it again, centred.
 void destroyIfClosedByItsBox(QWidget& window, const QCloseEvent& event);
+
+// For a window without a cancel button: Escape does nothing there. True when the
+// key was Escape and has been let go.
+bool letEscapeGo(QKeyEvent& event);
 
 // Places a window at the middle of its screen, by its size at that moment.
 void centreOnScreen(QWidget& window);

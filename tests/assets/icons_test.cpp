@@ -12,15 +12,6 @@ QImage desktopIcon(int size)
     return loadPicture(QStringLiteral(GRAVITIX_PICTURE_DIR "/icon-%1.png").arg(size));
 }
 
-std::set<long long> coloursOf(const QImage& image)
-{
-    std::set<long long> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(colourAt(image, x, y));
-    return colours;
-}
-
 // The opaque pixels' bounding box.
 QRect opaqueArea(const QImage& image)
 {

@@ -99,15 +99,6 @@ TEST(Tiles, HighlightAndFrameTilesAreBlackExactlyWhereDrawn)
     }
 }
 
-std::set<long long> coloursOf(const QImage& image)
-{
-    std::set<long long> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(colourAt(image, x, y));
-    return colours;
-}
-
 TEST(Tiles, SpecialTilesUseOnlyTheirOwnPalette)
 {
     struct Case {
