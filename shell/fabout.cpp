@@ -21,7 +21,7 @@ Fabout::Fabout(QWidget* parent) : QDialog(parent)
     setPalette(white);
     setAutoFillBackground(true);
 
-    const QPixmap icon(QStringLiteral(":/pictures/icon.xpm"));
+    const QPixmap icon = picture(QStringLiteral(":/pictures/icon.xpm"));
     for (const int left : {240, 3240}) {
         auto* image = new PictureView(icon, this);
         image->setGeometry(twipRect(left, 240, 480, 480));

@@ -73,13 +73,13 @@ QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry)
 FrmGravitix::FrmGravitix(QWidget* parent) : QMainWindow(parent), Screen(engine), Timer1(this)
 {
     setWindowTitle(QStringLiteral("Gravitix"));
-    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/pictures/icon.xpm"))));
+    setWindowIcon(QIcon(picture(QStringLiteral(":/pictures/icon.xpm"))));
     // A minimise button but no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFocusPolicy(Qt::StrongFocus);
 
-    auto* client = new PictureView(QPixmap(QStringLiteral(":/pictures/background.xpm")), this);
+    auto* client = new PictureView(picture(QStringLiteral(":/pictures/background.xpm")), this);
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(clientSize);
     client->setFont(windowFont());

@@ -152,7 +152,7 @@ FrmHelp::FrmHelp(std::int16_t& helpPage, QWidget* parent) : QDialog(parent), hel
 {
     setUpHelpWindow(*this, 6720, 4230);
 
-    const QPixmap icon(QStringLiteral(":/pictures/icon.xpm"));
+    const QPixmap icon = picture(QStringLiteral(":/pictures/icon.xpm"));
     const std::pair<const char*, int> images[] = {{"Image1", 1200}, {"Image2", 5280}};
     for (const auto& [name, left] : images) {
         auto* image = new PictureView(icon, this);

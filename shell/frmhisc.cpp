@@ -48,7 +48,7 @@ FrmHisc::FrmHisc(QWidget* parent) : QDialog(parent)
             rowLabel(this, QStringLiteral("LHiSc(%1)").arg(k), twipRect(4440, top, 735, 255), Qt::AlignRight);
     }
 
-    const QPixmap icon(QStringLiteral(":/pictures/icon.xpm"));
+    const QPixmap icon = picture(QStringLiteral(":/pictures/icon.xpm"));
     for (const int left : {240, 4800}) {
         auto* image = new PictureView(icon, this);
         image->setGeometry(twipRect(left, 3840, 480, 480));

@@ -22,7 +22,7 @@ FrmWelc::FrmWelc(FrmGravitix& main) : main(main)
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
 
-    auto* logo = new PictureView(QPixmap(QStringLiteral(":/pictures/logo.xpm")), this);
+    auto* logo = new PictureView(picture(QStringLiteral(":/pictures/logo.xpm")), this);
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setGeometry(twipRect(1155, 345, 1770, 315));
     centredLabel(this, "Label2", QStringLiteral("Copyright © 2026"), twipRect(1095, 855, 1935, 285));

@@ -1,5 +1,7 @@
 #include "view/picture.h"
 
+#include "assets/builtin.h"
+
 #include <QPainter>
 
 namespace gravitix {
@@ -11,6 +13,14 @@ QFont windowFont()
     font.setPointSizeF(8.25);
     font.setBold(true);
     return font;
+}
+
+QPixmap picture(const QString& path)
+{
+    const QByteArray name = path.mid(2).toLatin1();
+    if (const char* const* xpm = builtinXpm(std::string_view(name.constData(), static_cast<std::size_t>(name.size()))))
+        return QPixmap(xpm);
+    return QPixmap(path);
 }
 
 void setSharpPictures(QPainter& painter)

@@ -11,6 +11,10 @@ namespace gravitix {
 // The font of every window: the system's sans-serif at 8.25 point, bold.
 QFont windowFont();
 
+// One of the game's own pictures by its resource path (":/tiles/tile00.xpm"),
+// read from the array compiled into the program.
+QPixmap picture(const QString& path);
+
 // Pictures are drawn unscaled in logical pixels; on a high-density screen each
 // pixel becomes a block of device pixels, never a blur.
 void setSharpPictures(QPainter& painter);

@@ -9,7 +9,7 @@
 namespace gravitix {
 
 StatsPanel::StatsPanel(const Snapshot& screen, QWidget* parent)
-    : QWidget(parent), screen(screen), picture(QStringLiteral(":/pictures/stats.xpm"))
+    : QWidget(parent), screen(screen), picture(gravitix::picture(QStringLiteral(":/pictures/stats.xpm")))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
