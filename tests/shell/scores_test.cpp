@@ -251,6 +251,11 @@ TEST(PreferencesDialog, EachButtonChangesItsOwnCopy)
         // The statistics show at once; the size waits for the next game.
         EXPECT_EQ(window.findChild<QWidget*>("Image1")->isVisibleTo(&window), c.inEffect);
         EXPECT_EQ(window.engine.state().container.containerWidth, containerBefore);
+
+        // Only saved choices are there after a restart.
+        FrmGravitix restarted;
+        restarted.startUp();
+        EXPECT_EQ(restarted.engine.state().currentPrefs, c.saved ? chosen : defaultPreferences());
     }
 }
 
