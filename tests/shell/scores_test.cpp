@@ -182,6 +182,43 @@ QCheckBox* box(QWidget& dialog, const char* name) { return dialog.findChild<QChe
 QRadioButton* option(QWidget& dialog, int index) { return dialog.findChild<QRadioButton*>(QStringLiteral("OPSw(%1)").arg(index)); }
 void press(QWidget& dialog, const char* name) { dialog.findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
 
+TEST(PreferencesDialog, ControlsStandAtTheirPlacesWithTheirAccessKeys)
+{
+    struct Case { const char* name; const char* caption; QPoint at; };
+    // Twips over 15, to the nearest pixel.
+    const Case cases[] = {
+        {"Check1(0)", "&Mono", {16, 32}}, {"Check1(1)", "D&i", {17, 57}}, {"Check1(4)", "P&enta", {88, 56}},
+        {"Check2(2)", "Water Ba&g", {200, 80}}, {"Check3", "A &Lot", {200, 112}}, {"CPFlip", "Enable &Flip", {328, 72}},
+        {"CPStat", "S&how Stats", {328, 32}}, {"CPDefault", "&Default", {40, 248}}, {"CPSave", "&Save", {136, 248}},
+        {"CPCancel", "&Cancel", {232, 248}}, {"CPOK", "&OK", {328, 248}},
+    };
+    FrmGravitix window;
+    applyDefaults(window);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        EXPECT_EQ(dialog->size(), QSize(448, 282));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto* control = dialog->findChild<QAbstractButton*>(QString::fromLatin1(c.name));
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(control->pos(), c.at);
+            EXPECT_EQ(control->text(), c.caption);
+        }
+        const std::pair<const char*, QRect> frames[] = {{"Frame1", {24, 136, 81, 97}}, {"Frame4", {336, 136, 81, 97}}};
+        for (const auto& [name, rect] : frames)
+            EXPECT_EQ(dialog->findChild<QWidget*>(QString::fromLatin1(name))->geometry(), rect) << name;
+        // The first button of the last frame sits lower than the others' first.
+        EXPECT_EQ(option(*dialog, 9)->pos().y(), 22);
+        EXPECT_EQ(option(*dialog, 0)->pos().y(), 18);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    action(window, "miPreferences")->trigger();
+    EXPECT_TRUE(shown);
+}
+
 TEST(PreferencesDialog, EachButtonChangesItsOwnCopy)
 {
     enum class Way { ok, enter, save, defaultThenCancel, escape, closeBox };
