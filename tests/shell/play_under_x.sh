@@ -13,6 +13,7 @@ source "$(dirname "$0")/x_session.sh"
 # The medium container of the default preferences fills grid columns 1-10 and
 # rows 1-20 inside its frame; its initial blocks fill rows 15-20, so rows 1-14
 # hold nothing but the falling piece.
+
 # Takes a picture of the main window's client area (below the menu bar) as
 # client.png, and lists the cells of rows 1-20 that show something as
 # "column row" lines in cells.txt; shot_done is when the picture was complete.
@@ -48,7 +49,6 @@ remember_before() {
   shoot
   cp "$work/cells.txt" "$work/before.txt"
   read -r b_count b_minc b_maxc b_minr b_maxr b_shape <<<"$(piece_of "$work/before.txt")"
-  b_blocks=$(blocks_of "$work/before.txt")
 }
 # The state now, for expectations.
 look() {

@@ -42,7 +42,13 @@ fail() {
       echo "the last picture of the screen: $PWD/$(basename "$0" .sh).failed.png" >&2
   fi
   if [ -f "$work/game.log" ]; then
-    echo "--- game output (running: $(game_alive && echo yes || echo no))" >&2
+    local state=yes status=0
+    if ! game_alive; then
+      wait "$game_pid" 2>/dev/null || status=$?
+      state="no, it ended with status $status"
+      [ "$status" -gt 128 ] && state="$state (signal $((status - 128)))"
+    fi
+    echo "--- game output (running: $state)" >&2
     cat "$work/game.log" >&2
   fi
   if [ -f "$work/xvfb.log" ]; then
