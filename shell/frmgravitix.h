@@ -46,7 +46,6 @@ public:
     // What the board, previews, statistics, labels and menus show.
     const Snapshot& screen() const { return view(); }
 
-    std::int16_t waveDevicePresent() const { return wavePresent; }
     const QString& soundDir() const { return soundFolder; }
     const QString& dataDir() const { return dataFolder; }
     const QString& lastPlayerName() const { return playerName; }
