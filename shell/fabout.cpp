@@ -4,22 +4,13 @@
 #include "view/picture.h"
 #include "view/twips.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
 namespace gravitix {
 
-Fabout::Fabout(QWidget* parent) : QDialog(parent)
+Fabout::Fabout(QWidget* parent) : FixedDialog(parent, QStringLiteral("About Gravitix"), 3975, 2535, Background::white)
 {
-    setWindowTitle(QStringLiteral("About Gravitix"));
-    setWindowFlags(fixedDialogFlags);
-    setFixedSize(pixels(3975), pixels(2535));
-    setFont(windowFont());
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
 
     const QPixmap icon = picture(QStringLiteral(":/pictures/icon.xpm"));
     for (const int left : {240, 3240}) {
@@ -37,14 +28,6 @@ Fabout::Fabout(QWidget* parent) : QDialog(parent)
     // Enter presses it as the default button; Escape rejects the dialog, which hides it just the same.
     CaboutOK->setDefault(true);
     connect(CaboutOK, &QPushButton::clicked, this, &QDialog::accept);
-
-    centreOnScreen(*this);
-}
-
-void Fabout::closeEvent(QCloseEvent* event)
-{
-    QDialog::closeEvent(event);
-    destroyIfClosedByItsBox(*this, *event);
 }
 
 } // namespace gravitix

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "shell/fixeddialog.h"
 
 namespace gravitix {
 
 // The about window: the icon twice, the title, the version and the authors.
 // OK, Enter and Escape hide it; its close box destroys it.
-class Fabout : public QDialog {
+class Fabout : public FixedDialog {
     Q_OBJECT
 
 public:
     explicit Fabout(QWidget* parent);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 };
 
 } // namespace gravitix

@@ -5,7 +5,6 @@
 #include "view/twips.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -64,18 +63,15 @@ void place(QAbstractButton* button, int left, int top)
 } // namespace
 
 FPreferences::FPreferences(QWidget* parent, Preferences defaultPrefs, Choices onOk, Choices onSave)
-    : QDialog(parent), defaultPrefs(defaultPrefs), onOk(std::move(onOk)), onSave(std::move(onSave))
+    : FixedDialog(parent, QStringLiteral("Preferences"), 6720, 4230, Background::white),
+      defaultPrefs(defaultPrefs),
+      onOk(std::move(onOk)),
+      onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("FPreferences"));
-    setWindowTitle(QStringLiteral("Preferences"));
-    setWindowFlags(fixedDialogFlags);
-    setFixedSize(pixels(6720), pixels(4230));
-    setFont(windowFont());
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    setPalette(white);
-    setAutoFillBackground(true);
+    QPalette blackText = palette();
+    blackText.setColor(QPalette::WindowText, Qt::black);
+    setPalette(blackText);
 
     for (const auto& [name, caption, left] : {std::tuple{"Label1", "Blocks", 960}, std::tuple{"Label2", "Special Blocks", 3000}}) {
         auto* label = new QLabel(QString::fromLatin1(caption), this);
@@ -121,8 +117,6 @@ FPreferences::FPreferences(QWidget* parent, Preferences defaultPrefs, Choices on
     connect(CPSave, &QPushButton::clicked, this, [this] { CPSave_Click(); });
     connect(CPDefault, &QPushButton::clicked, this, [this] { CPDefault_Click(); });
     connect(CPCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    centreOnScreen(*this);
 }
 
 void FPreferences::openPreferencesDialog(const Preferences& currentPrefs)
@@ -176,12 +170,6 @@ void FPreferences::CPDefault_Click()
 {
     dialogPrefs = defaultPrefs;
     fillPreferencesControls();
-}
-
-void FPreferences::closeEvent(QCloseEvent* event)
-{
-    QDialog::closeEvent(event);
-    destroyIfClosedByItsBox(*this, *event);
 }
 
 } // namespace gravitix

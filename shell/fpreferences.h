@@ -2,7 +2,7 @@
 
 #include "engine/preferences.h"
 
-#include <QDialog>
+#include "shell/fixeddialog.h"
 
 #include <array>
 #include <functional>
@@ -17,7 +17,7 @@ namespace gravitix {
 // effect without saving them, Save stores them without putting them in effect and
 // stays open, Default refills the controls with the built-in choices, Cancel,
 // Escape and the close box leave everything as it was.
-class FPreferences : public QDialog {
+class FPreferences : public FixedDialog {
     Q_OBJECT
 
 public:
@@ -29,9 +29,6 @@ public:
 
     // The working copy, as the controls last filled or read it.
     const Preferences& choices() const { return dialogPrefs; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void fillPreferencesControls();

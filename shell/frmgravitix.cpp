@@ -1,12 +1,10 @@
 #include "shell/frmgravitix.h"
 
-#include "prefs/hiscores.h"
-#include "shell/audio.h"
+#include "session/session.h"
 #include "shell/fabout.h"
 #include "shell/fpreferences.h"
 #include "shell/frmhelp.h"
 #include "shell/frmhisc.h"
-#include "shell/prefsstore.h"
 #include "shell/keymap.h"
 #include "shell/windows.h"
 #include "view/board.h"
@@ -16,8 +14,6 @@
 #include "view/twips.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QResizeEvent>
 #include <QCoreApplication>
 #include <QIcon>
@@ -37,27 +33,6 @@ constexpr QSize clientSize{512, 322};
 // The name prompt at the end of a top-ten game.
 constexpr char namePrompt[] = "Congratulations!\r\n\r\nYou made top 10 list.\r\n\r\n\r\nEnter your name:";
 
-// The folder of the game's wave files: the current one when it holds them, else
-// an installed copy's beside the program, else the build's own.
-QString soundFolder()
-{
-    const auto holdsWaveFiles = [](const QString& folder) { return QFileInfo::exists(folder + QStringLiteral("SND00.WAV")); };
-    const QString current = QDir::currentPath() + QLatin1Char('/');
-    if (holdsWaveFiles(current))
-        return current;
-    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/gravitix/");
-    if (holdsWaveFiles(installed))
-        return QDir::cleanPath(installed) + QLatin1Char('/');
-    return QStringLiteral(GRAVITIX_BUILD_SOUND_DIR "/");
-}
-
-// The user's configuration folder.
-QString configHome()
-{
-    const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return home.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : home;
-}
-
 QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry)
 {
     QLabel* label = centredLabel(parent, name, QString(), geometry);
@@ -70,7 +45,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry)
 
 } // namespace
 
-FrmGravitix::FrmGravitix(QWidget* parent) : QMainWindow(parent), Screen(engine), Timer1(this)
+FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
+    : QMainWindow(parent), Screen(engine), session(session), Timer1(this)
 {
     setWindowTitle(QStringLiteral("Gravitix"));
     setWindowIcon(QIcon(picture(QStringLiteral(":/pictures/icon.xpm"))));
@@ -117,28 +93,13 @@ void FrmGravitix::toggleSound()
 {
     Screen::toggleSound();
     if (engine.state().soundOn == 1)
-        findSoundOutput();
-}
-
-void FrmGravitix::findSoundOutput()
-{
-    if (soundOutputAsked)
-        return;
-    soundOutputAsked = true;
-    audio = loadAudio();
-    wavePresent = audio != nullptr && audio->outputPresent() ? 1 : 0;
+        session.findSoundOutput();
 }
 
 void FrmGravitix::startUp()
 {
-    soundFolder = gravitix::soundFolder();
-    dataFolder = configHome() + QStringLiteral("/GRVX");
-    playerName = QStringLiteral("Anonymous");
-    // A missing or damaged file gives the defaults, without a word.
-    const std::optional<PrefsFile> loaded = loadPreferencesFile(dataFolder);
-    prefsFile = loaded.value_or(defaultPrefsFile());
     // Applies the panels to this window, which exists by now but stays hidden.
-    engine.startUp(loaded ? std::optional(loaded->savedPrefs) : std::nullopt);
+    engine.startUp(session.preferencesRead());
 }
 
 void FrmGravitix::createMenus()
@@ -152,15 +113,15 @@ void FrmGravitix::createMenus()
 
     QMenu* mmFile = menuBar()->addMenu(QStringLiteral("&File"));
     mmFile->setObjectName(QStringLiteral("mmFile"));
-    miNew = add(mmFile, "miNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QAction* miNew = add(mmFile, "miNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
     mmFile->addSeparator();
     miPause = add(mmFile, "miPause", QStringLiteral("&Pause"), QKeySequence(Qt::CTRL | Qt::Key_P));
     miPause->setCheckable(true);
     miPause->setEnabled(false);
     mmFile->addSeparator();
-    miHelp = add(mmFile, "miHelp", QStringLiteral("&Help"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    QAction* miHelp = add(mmFile, "miHelp", QStringLiteral("&Help"), QKeySequence(Qt::CTRL | Qt::Key_H));
     mmFile->addSeparator();
-    miExit = add(mmFile, "miExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    QAction* miExit = add(mmFile, "miExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X));
 
     QMenu* mmOption = menuBar()->addMenu(QStringLiteral("&Options"));
     mmOption->setObjectName(QStringLiteral("mmOption"));
@@ -172,27 +133,19 @@ void FrmGravitix::createMenus()
     QAction* miShowHi = add(mmOption, "miShowHi", QStringLiteral("Show &Hi Scores"), QKeySequence());
     QAction* miEraseHi = add(mmOption, "miEraseHi", QStringLiteral("&Erase Hi Scores"), QKeySequence());
     mmOption->addSeparator();
-    miAbout = add(mmOption, "miAbout", QStringLiteral("&About Gravitix..."), QKeySequence());
-    connect(miPreferences, &QAction::triggered, this, [this] { miPreferences_Click(); });
+    QAction* miAbout = add(mmOption, "miAbout", QStringLiteral("&About Gravitix..."), QKeySequence());
+    connect(miNew, &QAction::triggered, this, [this] { askNewGame(); });
+    connect(miPause, &QAction::triggered, this, [this] { switchPause(); });
+    connect(miHelp, &QAction::triggered, this, [this] { showHelp(); });
+    connect(miExit, &QAction::triggered, this, [this] { askExit(); });
+    connect(miSound, &QAction::triggered, this, [this] { switchSound(); });
+    connect(miPreferences, &QAction::triggered, this, [this] { showPreferences(); });
     connect(miShowHi, &QAction::triggered, this, [this] { showHighScores(); });
-    connect(miEraseHi, &QAction::triggered, this, [this] { miEraseHi_Click(); });
-
-    connect(miNew, &QAction::triggered, this, [this] { miNew_Click(); });
-    connect(miPause, &QAction::triggered, this, [this] {
-        engine.togglePause();
-        // The check mark follows the game, not the click.
-        menusChanged();
-    });
-    connect(miHelp, &QAction::triggered, this, [this] { miHelp_Click(); });
-    connect(miExit, &QAction::triggered, this, [this] { miExit_Click(); });
-    connect(miSound, &QAction::triggered, this, [this] {
-        engine.toggleSound();
-        menusChanged();
-    });
-    connect(miAbout, &QAction::triggered, this, [this] { miAbout_Click(); });
+    connect(miEraseHi, &QAction::triggered, this, [this] { askEraseHighScores(); });
+    connect(miAbout, &QAction::triggered, this, [this] { showAbout(); });
 }
 
-void FrmGravitix::miNew_Click()
+void FrmGravitix::askNewGame()
 {
     bool yes = true;
     {
@@ -220,13 +173,26 @@ void FrmGravitix::endProgram()
     QCoreApplication::quit();
 }
 
-void FrmGravitix::miExit_Click()
+void FrmGravitix::switchPause()
+{
+    engine.togglePause();
+    // The check mark follows the game, not the click.
+    menusChanged();
+}
+
+void FrmGravitix::switchSound()
+{
+    engine.toggleSound();
+    menusChanged();
+}
+
+void FrmGravitix::askExit()
 {
     if (confirmQuit())
         endProgram();
 }
 
-void FrmGravitix::miHelp_Click()
+void FrmGravitix::showHelp()
 {
     HeldGame held(engine);
     if (help == nullptr)
@@ -234,7 +200,7 @@ void FrmGravitix::miHelp_Click()
     help->showHelpIndex();
 }
 
-void FrmGravitix::miAbout_Click()
+void FrmGravitix::showAbout()
 {
     HeldGame held(engine);
     if (about == nullptr)
@@ -301,27 +267,22 @@ void FrmGravitix::timerChanged()
         Timer1.start();
 }
 
-void FrmGravitix::playCue(std::int16_t cue)
-{
-    if (const std::optional<std::string> file = cueFile(cue, engine.state(), wavePresent == 1))
-        audio->play(soundFolder + QString::fromStdString(*file));
-}
+void FrmGravitix::playCue(std::int16_t cue) { session.playCue(cue, engine.state()); }
 
 void FrmGravitix::recordHighScore()
 {
     const std::int32_t score = engine.state().score;
-    if (!entersHighScores(prefsFile.hiScores, score))
+    if (!session.entersHighScores(score))
         return;
     playCue(cue::applause);
     bool ok = false;
     const QString answer = QInputDialog::getText(this, QString::fromLatin1(questionTitle), QString::fromLatin1(namePrompt),
-                                                 QLineEdit::Normal, playerName, &ok);
-    // Cancel answers with the empty name, which is also the next default.
-    playerName = ok ? QString::fromStdString(withoutLineBreaks(answer.toStdString())) : QString();
-    if (playerName.isEmpty())
+                                                 QLineEdit::Normal, session.lastPlayerName(), &ok);
+    // Cancel answers with the empty name, which stores nothing and is the next default.
+    const Session::Entry entry = session.enterHighScore(score, ok ? answer : QString());
+    if (entry == Session::Entry::none)
         return;
-    insertHighScore(prefsFile.hiNames, prefsFile.hiScores, score, playerName.toStdString());
-    savePreferencesFile();
+    tellIfNotSaved(entry == Session::Entry::saved);
     showHighScores();
 }
 
@@ -330,36 +291,30 @@ void FrmGravitix::showHighScores()
     HeldGame held(engine);
     if (hiScoresWindow == nullptr)
         hiScoresWindow = new FrmHisc(this);
-    hiScoresWindow->showHighScores(prefsFile.hiNames, prefsFile.hiScores);
+    hiScoresWindow->showHighScores(session.preferencesFile().hiNames, session.preferencesFile().hiScores);
 }
 
-void FrmGravitix::miEraseHi_Click()
+void FrmGravitix::askEraseHighScores()
 {
     HeldGame held(engine);
-    if (!askQuestion(this, QStringLiteral("Do you want to erase the scores?")))
-        return;
-    eraseHighScores(prefsFile.hiNames, prefsFile.hiScores);
-    savePreferencesFile();
+    if (askQuestion(this, QStringLiteral("Do you want to erase the scores?")))
+        tellIfNotSaved(session.eraseHighScores());
 }
 
-void FrmGravitix::miPreferences_Click()
+void FrmGravitix::showPreferences()
 {
     HeldGame held(engine);
     if (preferencesWindow == nullptr) {
         const auto accept = [this](const Preferences& prefs) { engine.applyPreferences(prefs); };
-        const auto save = [this](const Preferences& prefs) {
-            prefsFile.savedPrefs = prefs;
-            savePreferencesFile();
-        };
+        const auto save = [this](const Preferences& prefs) { tellIfNotSaved(session.savePreferences(prefs)); };
         preferencesWindow = new FPreferences(this, engine.state().defaultPrefs, accept, save);
     }
     preferencesWindow->openPreferencesDialog(engine.state().currentPrefs);
 }
 
-void FrmGravitix::savePreferencesFile()
+void FrmGravitix::tellIfNotSaved(bool saved)
 {
-    // The values stay in memory whether or not they reached the file.
-    if (!writePreferencesFile(dataFolder, prefsFile))
+    if (!saved)
         showError(this, QStringLiteral("Can't save."));
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
-#include "prefs/prefsfile.h"
 #include "screen/screen.h"
 #include "view/tileset.h"
 
@@ -25,43 +24,24 @@ class Fabout;
 class FPreferences;
 class FrmHelp;
 class FrmHisc;
+class Session;
 class PreviewPanel;
-class Audio;
 class StatsPanel;
 
 // The window the game is played in: board, previews, statistics, score and
-// status, the menus, the keys and the game timer. It is the engine's screen
-// and paints whatever the screen holds.
+// status, the menus, the keys and the game timer. It owns the game, is the
+// engine's screen and paints whatever the screen holds; what lies around the
+// game (files, scores, sound) it leaves to the session.
 class FrmGravitix : public QMainWindow, private Screen {
     Q_OBJECT
 
 public:
-    explicit FrmGravitix(QWidget* parent = nullptr);
+    explicit FrmGravitix(Session& session, QWidget* parent = nullptr);
     ~FrmGravitix() override;
 
-    // The program's start, run while the welcome window is built: the sound
-    // output and the folders are looked up once, the game gets its preferences.
+    // The game's start, run while the welcome window is built: the game gets the
+    // preferences the session read, and the panels follow them.
     void startUp();
-
-    // What the board, previews, statistics, labels and menus show.
-    const Snapshot& screen() const { return view(); }
-
-    const QString& soundDir() const { return soundFolder; }
-    const QString& dataDir() const { return dataFolder; }
-    const QString& lastPlayerName() const { return playerName; }
-    // The saved preferences and the high-score table, as last read or saved.
-    const PrefsFile& preferencesFile() const { return prefsFile; }
-
-    // The hooks the engine calls; tests call them directly too.
-    Hooks& hooks() { return *this; }
-
-private:
-    // Before the engine, which draws from it.
-    TimeSeededRandom random;
-
-public:
-    // The menus and keys drive it; the window shows what it decides.
-    Engine engine{*this, random};
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -80,26 +60,35 @@ private:
 
     void playCue(std::int16_t cue) override;
     void recordHighScore() override;
+    // Sound is off at every start, so the sound output is asked for only when the
+    // player first switches it on.
     void toggleSound() override;
-    // Asks once whether the system has a sound output, loading the speaker. Sound
-    // is off at every start, so this waits until the player first switches it on:
-    // the sound libraries neither slow the start nor take memory in a silent game.
-    void findSoundOutput();
 
     void createMenus();
-    void miNew_Click();
-    void miExit_Click();
-    void miHelp_Click();
-    void miAbout_Click();
-    void miPreferences_Click();
-    void miEraseHi_Click();
+    // The menu commands.
+    void askNewGame();
+    void switchPause();
+    void showHelp();
+    void askExit();
+    void switchSound();
+    void showPreferences();
     void showHighScores();
-    // Writes the whole file; a failure is told once and changes nothing in memory.
-    void savePreferencesFile();
+    void askEraseHighScores();
+    void showAbout();
+    // A failed save is told once; what was saved stays in memory all the same.
+    void tellIfNotSaved(bool saved);
     // Asks whether to quit while a game runs, holding it; true to end the program.
     bool confirmQuit();
     void endProgram();
 
+    // Tests reach the game through it.
+    friend class WindowProbe;
+
+    Session& session;
+    // Before the engine, which draws from it.
+    TimeSeededRandom random;
+    // The menus and keys drive it; the window shows what it decides.
+    Engine engine{*this, random};
     TileSet tiles;
     QTimer Timer1;
     BoardView* board = nullptr;
@@ -107,14 +96,8 @@ private:
     StatsPanel* Image1 = nullptr;
     QLabel* LScore = nullptr;
     QLabel* LStatus = nullptr;
-    QAction* miNew = nullptr;
     QAction* miPause = nullptr;
-    QAction* miHelp = nullptr;
-    QAction* miExit = nullptr;
     QAction* miSound = nullptr;
-    QAction* miAbout = nullptr;
-    std::unique_ptr<Audio> audio;
-    bool soundOutputAsked = false;
     QPointer<Fabout> about;
     QPointer<FPreferences> preferencesWindow;
     QPointer<FrmHisc> hiScoresWindow;
@@ -124,12 +107,6 @@ private:
     bool ending = false;
     // The client area and the menu bar; any other size is undone at once.
     QSize heldSize;
-
-    std::int16_t wavePresent = 0;
-    QString soundFolder;
-    QString dataFolder;
-    QString playerName;
-    PrefsFile prefsFile = defaultPrefsFile();
 };
 
 } // namespace gravitix

@@ -4,7 +4,6 @@
 #include "view/picture.h"
 #include "view/twips.h"
 
-#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
@@ -116,19 +115,6 @@ const std::array<HelpPage, lastPage>& helpPages()
 
 const HelpPage& helpPageAt(std::int16_t page) { return helpPages()[static_cast<std::size_t>(page - firstPage)]; }
 
-// A white dialog in the windows' font, of fixed size and centred.
-void setUpHelpWindow(QDialog& window, int width, int height)
-{
-    window.setWindowTitle(QStringLiteral("Gravitix Help"));
-    window.setWindowFlags(fixedDialogFlags);
-    window.setFixedSize(pixels(width), pixels(height));
-    window.setFont(windowFont());
-    QPalette white = window.palette();
-    white.setColor(QPalette::Window, Qt::white);
-    window.setPalette(white);
-    window.setAutoFillBackground(true);
-}
-
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
 {
     auto* button = new QPushButton(caption, parent);
@@ -137,20 +123,11 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
-// A window closed rather than hidden is destroyed, so that its next use creates
-// it afresh, centred. Its own buttons and Escape only hide it: a dialog's
-// accept and reject deliver no close event.
-void destroyOnCloseBox(QDialog& window, QCloseEvent* event)
-{
-    if (event->isAccepted())
-        window.deleteLater();
-}
-
 } // namespace
 
-FrmHelp::FrmHelp(std::int16_t& helpPage, QWidget* parent) : QDialog(parent), helpPage(helpPage)
+FrmHelp::FrmHelp(std::int16_t& helpPage, QWidget* parent)
+    : FixedDialog(parent, QStringLiteral("Gravitix Help"), 6720, 4230, Background::white), helpPage(helpPage)
 {
-    setUpHelpWindow(*this, 6720, 4230);
 
     const QPixmap icon = picture(QStringLiteral(":/pictures/icon.xpm"));
     const std::pair<const char*, int> images[] = {{"Image1", 1200}, {"Image2", 5280}};
@@ -181,8 +158,6 @@ FrmHelp::FrmHelp(std::int16_t& helpPage, QWidget* parent) : QDialog(parent), hel
     // Escape rejects the dialog, which hides it just as the button does.
     QPushButton* Chclose = makeButton(this, "Chclose", QStringLiteral("E&xit Help"), twipRect(2280, 3480, 2295, 375));
     connect(Chclose, &QPushButton::clicked, this, &QDialog::reject);
-
-    centreOnScreen(*this);
 }
 
 void FrmHelp::showHelpIndex() { exec(); }
@@ -196,15 +171,9 @@ void FrmHelp::openPage(std::int16_t page)
     pageWindow->exec();
 }
 
-void FrmHelp::closeEvent(QCloseEvent* event)
+FrmHelp1::FrmHelp1(std::int16_t& helpPage, QWidget* parent)
+    : FixedDialog(parent, QStringLiteral("Gravitix Help"), 8460, 5475, Background::white), helpPage(helpPage)
 {
-    QDialog::closeEvent(event);
-    destroyOnCloseBox(*this, event);
-}
-
-FrmHelp1::FrmHelp1(std::int16_t& helpPage, QWidget* parent) : QDialog(parent), helpPage(helpPage)
-{
-    setUpHelpWindow(*this, 8460, 5475);
 
     CHPrev = makeButton(this, "CHPrev", QStringLiteral("&Prev"), twipRect(4080, 4920, 1095, 375));
     CHNext = makeButton(this, "CHNext", QStringLiteral("&Next"), twipRect(5520, 4920, 1095, 375));
@@ -228,8 +197,6 @@ FrmHelp1::FrmHelp1(std::int16_t& helpPage, QWidget* parent) : QDialog(parent), h
     });
     // Escape rejects the dialog, which hides it just as the button does.
     connect(CHIndex, &QPushButton::clicked, this, &QDialog::reject);
-
-    centreOnScreen(*this);
 }
 
 QFont FrmHelp1::textFont()
@@ -262,12 +229,6 @@ void FrmHelp1::paintEvent(QPaintEvent*)
         painter.drawText(0, top + metrics.ascent(), line);
         top += metrics.lineSpacing();
     }
-}
-
-void FrmHelp1::closeEvent(QCloseEvent* event)
-{
-    QDialog::closeEvent(event);
-    destroyOnCloseBox(*this, event);
 }
 
 } // namespace gravitix

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "shell/fixeddialog.h"
+
 #include <QPointer>
 #include <QStringList>
 
@@ -15,7 +16,7 @@ class FrmHelp1;
 // The help index: one button for each of the five pages and Exit Help. Exit
 // Help and Escape hide it; its close box destroys it. helpPage belongs to the
 // caller, so that it outlives the window.
-class FrmHelp : public QDialog {
+class FrmHelp : public FixedDialog {
     Q_OBJECT
 
 public:
@@ -23,9 +24,6 @@ public:
 
     // Shows the index modally and returns when it is hidden or closed.
     void showHelpIndex();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Page button n: that page in the page window, shown modally over the index.
@@ -37,7 +35,7 @@ private:
 
 // The page window: the text of page helpPage in a fixed-pitch font, with Prev,
 // Next (Enter) and Index (Escape). Index hides it; its close box destroys it.
-class FrmHelp1 : public QDialog {
+class FrmHelp1 : public FixedDialog {
     Q_OBJECT
 
 public:
@@ -54,7 +52,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::int16_t& helpPage;

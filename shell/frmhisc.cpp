@@ -27,16 +27,10 @@ QLabel* rowLabel(QWidget* parent, const QString& name, const QRect& geometry, Qt
 
 } // namespace
 
-FrmHisc::FrmHisc(QWidget* parent) : QDialog(parent)
+FrmHisc::FrmHisc(QWidget* parent)
+    : FixedDialog(parent, QStringLiteral("Hi Scores"), 5625, 4545, Background::document, Border::sizeable)
 {
     setObjectName(QStringLiteral("FrmHisc"));
-    setWindowTitle(QStringLiteral("Hi Scores"));
-    // A sizeable border, but no minimise or maximise button.
-    setWindowFlags(fixedDialogFlags);
-    resize(pixels(5625), pixels(4545));
-    setFont(windowFont());
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
 
     for (int k = 0; k < placeCount; ++k) {
         const int top = 240 + 360 * k;
@@ -59,8 +53,6 @@ FrmHisc::FrmHisc(QWidget* parent) : QDialog(parent)
     ChiOK->setGeometry(twipRect(2280, 3960, 975, 375));
     ChiOK->setFocus();
     connect(ChiOK, &QPushButton::clicked, this, &QDialog::accept);
-
-    centreOnScreen(*this);
 }
 
 void FrmHisc::showHighScores(const HiNames& hiNames, const HiScores& hiScores)
@@ -77,13 +69,7 @@ void FrmHisc::keyPressEvent(QKeyEvent* event)
 {
     // No button of this window answers Escape.
     if (!letEscapeGo(*event))
-        QDialog::keyPressEvent(event);
-}
-
-void FrmHisc::closeEvent(QCloseEvent* event)
-{
-    QDialog::closeEvent(event);
-    destroyIfClosedByItsBox(*this, *event);
+        FixedDialog::keyPressEvent(event);
 }
 
 } // namespace gravitix

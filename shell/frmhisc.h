@@ -2,7 +2,7 @@
 
 #include "prefs/prefsfile.h"
 
-#include <QDialog>
+#include "shell/fixeddialog.h"
 
 #include <array>
 
@@ -13,7 +13,7 @@ namespace gravitix {
 // The table of the ten best scores: rank, name and score of each place, and OK,
 // which hides it. Escape does nothing here: OK is neither the default nor the
 // cancel button, only the one with the focus.
-class FrmHisc : public QDialog {
+class FrmHisc : public FixedDialog {
     Q_OBJECT
 
 public:
@@ -23,7 +23,6 @@ public:
     void showHighScores(const HiNames& hiNames, const HiScores& hiScores);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

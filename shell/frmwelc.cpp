@@ -12,15 +12,9 @@
 
 namespace gravitix {
 
-FrmWelc::FrmWelc(FrmGravitix& main) : main(main)
+FrmWelc::FrmWelc(FrmGravitix& main)
+    : FixedDialog(nullptr, QStringLiteral("Welcome to Gravitix"), 4065, 2580, Background::document), main(main)
 {
-    setWindowTitle(QStringLiteral("Welcome to Gravitix"));
-    setWindowFlags(fixedDialogFlags);
-    setFixedSize(pixels(4065), pixels(2580));
-    setFont(windowFont());
-    // The system's window colour, as behind a document.
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
 
     auto* logo = new PictureView(picture(QStringLiteral(":/pictures/logo.xpm")), this);
     logo->setObjectName(QStringLiteral("Image1"));
@@ -36,11 +30,7 @@ FrmWelc::FrmWelc(FrmGravitix& main) : main(main)
     startUp();
 }
 
-void FrmWelc::startUp()
-{
-    main.startUp();
-    centreOnScreen(*this);
-}
+void FrmWelc::startUp() { main.startUp(); }
 
 void FrmWelc::WCOK_Click()
 {
@@ -51,6 +41,7 @@ void FrmWelc::WCOK_Click()
 
 void FrmWelc::closeEvent(QCloseEvent* event)
 {
+    // Its close box opens the main window as OK does; the window is not needed again.
     event->accept();
     WCOK_Click();
 }
@@ -59,7 +50,7 @@ void FrmWelc::keyPressEvent(QKeyEvent* event)
 {
     // No button of this window answers Escape.
     if (!letEscapeGo(*event))
-        QDialog::keyPressEvent(event);
+        FixedDialog::keyPressEvent(event);
 }
 
 } // namespace gravitix

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "shell/fixeddialog.h"
 
 namespace gravitix {
 
@@ -8,7 +8,7 @@ class FrmGravitix;
 
 // The first window of every run. Building it runs the start-up sequence on the
 // (still hidden) main window; OK or its close box lead to the main window.
-class FrmWelc : public QDialog {
+class FrmWelc : public FixedDialog {
     Q_OBJECT
 
 public:

@@ -1,3 +1,5 @@
+#include "session/places.h"
+#include "session/session.h"
 #include "shell/frmgravitix.h"
 #include "shell/frmwelc.h"
 
@@ -7,8 +9,11 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gravitix"));
+
+    gravitix::Session session(gravitix::findPlaces(gravitix::currentSurroundings()));
+    session.start();
     // The main window comes first, hidden: the welcome window's start-up sets it up.
-    gravitix::FrmGravitix window;
+    gravitix::FrmGravitix window(session);
     gravitix::FrmWelc welcome(window);
     welcome.show();
     return QApplication::exec();

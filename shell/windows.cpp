@@ -1,6 +1,5 @@
 #include "shell/windows.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -134,12 +133,6 @@ void centreOnScreen(QWidget& window)
     }
     placeCentred(window, lastFrame);
     new FrameWatch(window, lastFrame);
-}
-
-void destroyIfClosedByItsBox(QWidget& window, const QCloseEvent& event)
-{
-    if (event.spontaneous() && event.isAccepted())
-        window.deleteLater();
 }
 
 bool letEscapeGo(QKeyEvent& event)

@@ -26,12 +26,12 @@ std::set<int> pieceCells(const GameState& engine, int size)
 }
 
 // Starts a game and lets the piece fall two rows so that all of it is inside.
-void startGame(FrmGravitix& window, int size, int initialBlocks = 0)
+void startGame(GameWindow& window, int size, int initialBlocks = 0)
 {
     applyDefaults(window, size, initialBlocks);
-    window.engine.newGame();
-    window.engine.tick();
-    window.engine.tick();
+    window.engine().newGame();
+    window.engine().tick();
+    window.engine().tick();
 }
 
 TEST(Board, ShowsTheFrameAndTheFallingPieceWhereTheContainerSizePutsThem)
@@ -55,7 +55,7 @@ TEST(Board, ShowsTheFrameAndTheFallingPieceWhereTheContainerSizePutsThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        FrmGravitix window;
+        GameWindow window;
         startGame(window, c.size);
         const QImage shot = clientShot(window);
         for (const CellTile& f : c.frame) {
@@ -66,11 +66,11 @@ TEST(Board, ShowsTheFrameAndTheFallingPieceWhereTheContainerSizePutsThem)
             SCOPED_TRACE(cell);
             EXPECT_TRUE(showsBackground(shot, boardCellRect(cell)));
         }
-        const std::set<int> cells = pieceCells(window.engine.state(), c.size);
-        ASSERT_EQ(static_cast<int>(cells.size()), window.engine.state().piece.cellCount);
+        const std::set<int> cells = pieceCells(window.engine().state(), c.size);
+        ASSERT_EQ(static_cast<int>(cells.size()), window.engine().state().piece.cellCount);
         for (const int cell : cells) {
             SCOPED_TRACE(cell);
-            EXPECT_TRUE(showsTile(shot, boardCell(cell), pieceTile(window.engine.state().piece)));
+            EXPECT_TRUE(showsTile(shot, boardCell(cell), pieceTile(window.engine().state().piece)));
         }
     }
 }
@@ -88,11 +88,11 @@ TEST(Board, ContainerCornersLieOnTheirGridCells)
     const Case cases[] = {{0, 8, 18, 26, 237}, {1, 10, 20, 13, 250}, {2, 12, 22, 0, 263}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        FrmGravitix window;
+        GameWindow window;
         startGame(window, c.size);
         Hooks& screen = window.hooks();
         // Painted as locked blocks, not in the tile of a special that may be falling.
-        EngineProbe(window.engine).piece().special = 0;
+        EngineProbe(window.engine()).piece().special = 0;
         const auto gridBefore = window.screen().grid;
         screen.paintCell(1, 0, 3);
         EXPECT_EQ(window.screen().grid, gridBefore) << "the hidden row is never drawn";
@@ -120,9 +120,9 @@ TEST(Board, PaintsTheTileOfEachCode)
         // While a special acts, every painted cell shows its tile, even an empty one.
         {1, 0, 12}, {4, 5, 15}, {6, 30, 17},
     };
-    FrmGravitix window;
+    GameWindow window;
     startGame(window, 1);
-    EngineProbe probe(window.engine);
+    EngineProbe probe(window.engine());
     const std::int16_t special = probe.piece().special;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "special " << c.special << " code " << c.code);
@@ -158,12 +158,12 @@ std::vector<int> outerRing()
 
 TEST(Board, ALargeGameAfterASmallOneShowsNoFrameTile)
 {
-    FrmGravitix window;
+    GameWindow window;
     startGame(window, 0);
     ASSERT_TRUE(showsAnyFrameTile(clientShot(window), 13));
     startGame(window, 2);
     const QImage shot = clientShot(window);
-    const std::set<int> piece = pieceCells(window.engine.state(), 2);
+    const std::set<int> piece = pieceCells(window.engine().state(), 2);
     for (int k = 0; k < 264; ++k) {
         SCOPED_TRACE(k);
         EXPECT_FALSE(showsAnyFrameTile(shot, k));
@@ -175,7 +175,7 @@ TEST(Board, ALargeGameAfterASmallOneShowsNoFrameTile)
 
 TEST(Board, ASmallGameAfterALargeOneLeavesTheOuterRingBlank)
 {
-    FrmGravitix window;
+    GameWindow window;
     // Seven rows of initial blocks, each with at least one block, reach the bottom row of the grid.
     startGame(window, 2, 1);
     const std::vector<int> ring = outerRing();

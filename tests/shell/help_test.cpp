@@ -240,7 +240,7 @@ TEST(HelpViewer, IndexAndExitHelpHideWhileTheCloseBoxDestroys)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FrmGravitix window;
+        GameWindow window;
         applyDefaults(window);
         window.show();
         // The window in question, opened as the player opens it; the index stays up for a page.
@@ -295,17 +295,17 @@ TEST(HelpViewer, HoldsTheGameWhileUp)
     // game and would resume it (a fault of the key map, not of the help viewer).
     for (const bool pausedBefore : {false, true}) {
         SCOPED_TRACE(pausedBefore ? "paused by the player" : "running");
-        FrmGravitix window;
+        GameWindow window;
         startShownGame(window);
         if (pausedBefore)
             action(window, "miPause")->trigger();
         const QString status = labelText(window, "LStatus");
-        const Cell before = window.engine.state().piece.shown.cells[1];
+        const Cell before = window.engine().state().piece.shown.cells[1];
         auto expectHeld = [&] {
-            EXPECT_EQ(window.engine.state().paused, 1);
-            window.engine.tick();
-            window.engine.tick();
-            EXPECT_EQ(window.engine.state().piece.shown.cells[1], before);
+            EXPECT_EQ(window.engine().state().paused, 1);
+            window.engine().tick();
+            window.engine().tick();
+            EXPECT_EQ(window.engine().state().piece.shown.cells[1], before);
             EXPECT_EQ(labelText(window, "LStatus"), status);
         };
         whileModal(
@@ -322,10 +322,10 @@ TEST(HelpViewer, HoldsTheGameWhileUp)
                        expectHeld();
                        press(index, Qt::Key_Escape);
                    });
-        EXPECT_EQ(window.engine.state().paused, pausedBefore ? 1 : 0);
+        EXPECT_EQ(window.engine().state().paused, pausedBefore ? 1 : 0);
         EXPECT_EQ(labelText(window, "LStatus"), status);
-        window.engine.tick();
-        EXPECT_EQ(window.engine.state().piece.shown.cells[1].row, before.row + (pausedBefore ? 0 : 1));
+        window.engine().tick();
+        EXPECT_EQ(window.engine().state().piece.shown.cells[1].row, before.row + (pausedBefore ? 0 : 1));
     }
 }
 

@@ -171,7 +171,7 @@ TEST(VirtualKeyCode, WithoutNativeCodesByQtKeyOnAUSLayout)
     });
 }
 
-QString statusText(FrmGravitix& window) { return window.findChild<QLabel*>(QStringLiteral("LStatus"))->text(); }
+QString statusText(testing_support::GameWindow& window) { return window.findChild<QLabel*>(QStringLiteral("LStatus"))->text(); }
 
 // A key press and release sent straight to the window, for keys that QTest cannot type.
 void pressKey(QWidget& window, int key, Qt::KeyboardModifiers modifiers)
@@ -192,7 +192,7 @@ void pressCtrlP(QWidget& window)
 
 TEST(VirtualKeyCode, AModifierAloneLeavesThePauseToTheShortcut)
 {
-    FrmGravitix window;
+    testing_support::GameWindow window;
     testing_support::applyDefaults(window);
     window.show();
     window.activateWindow();

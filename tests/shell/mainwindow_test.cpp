@@ -20,7 +20,7 @@ using namespace testing_support;
 
 TEST(MainWindow, KeepsItsClientSizeAndCannotBeMaximised)
 {
-    FrmGravitix window;
+    GameWindow window;
     window.show();
     EXPECT_EQ(window.windowTitle(), "Gravitix");
     EXPECT_EQ(window.centralWidget()->size(), QSize(512, 322));
@@ -62,7 +62,7 @@ TEST(MainWindow, HasTheMenusOfThisGame)
         {"&Options", nullptr, {}, false, true},
         {"&Options", "&About Gravitix...", {}, false, true},
     };
-    FrmGravitix window;
+    GameWindow window;
     std::vector<QAction*> actions;
     for (QAction* menu : window.menuBar()->actions())
         for (QAction* item : menu->menu()->actions())
@@ -86,20 +86,20 @@ TEST(MainWindow, HasTheMenusOfThisGame)
 
 TEST(MainWindow, MenusLabelsAndTimerFollowTheGame)
 {
-    FrmGravitix window;
+    GameWindow window;
     startShownGame(window);
     QAction* miPause = action(window, "miPause");
     QAction* miSound = action(window, "miSound");
     const auto* timer = window.findChild<QTimer*>("Timer1");
     EXPECT_TRUE(miPause->isEnabled());
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(timer->interval(), window.engine.state().speedDelay * 17);
+    EXPECT_EQ(timer->interval(), window.engine().state().speedDelay * 17);
     EXPECT_EQ(labelText(window, "LScore"), " 0");
 
     // Ctrl+P pauses through the menu; a key of the game resumes.
     QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(miPause->isChecked());
-    EXPECT_EQ(window.engine.state().paused, 1);
+    EXPECT_EQ(window.engine().state().paused, 1);
     EXPECT_EQ(labelText(window, "LStatus"), "Paused");
     QTest::keyClick(&window, Qt::Key_J);
     EXPECT_FALSE(miPause->isChecked());
@@ -113,13 +113,13 @@ TEST(MainWindow, MenusLabelsAndTimerFollowTheGame)
 
     // Hard drops until the container is full; a top-ten score is not entered.
     const Modals cancelTheNamePrompt;
-    for (int i = 0; i < 2000 && window.engine.state().gameRunning != 0; ++i) {
-        if (window.engine.state().animPhase != AnimPhase::fall)
-            window.engine.tick();
+    for (int i = 0; i < 2000 && window.engine().state().gameRunning != 0; ++i) {
+        if (window.engine().state().animPhase != AnimPhase::fall)
+            window.engine().tick();
         else
             QTest::keyClick(&window, Qt::Key_Space);
     }
-    ASSERT_EQ(window.engine.state().gameRunning, 0);
+    ASSERT_EQ(window.engine().state().gameRunning, 0);
     EXPECT_FALSE(miPause->isEnabled());
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(labelText(window, "LStatus"), "Game Over");
@@ -129,11 +129,11 @@ TEST(MainWindow, AQuestionHoldsTheGameAndOnlyYesActs)
 {
     for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
         SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
-        FrmGravitix window;
+        GameWindow window;
         startShownGame(window);
-        const Cell before = window.engine.state().piece.shown.cells[1];
+        const Cell before = window.engine().state().piece.shown.cells[1];
         // A score only this game has: a new game starts from 0.
-        EngineProbe(window.engine).setScore(1234);
+        EngineProbe(window.engine()).setScore(1234);
         whileModal([&] { action(window, "miNew")->trigger(); },
                    [&](QWidget& modal) {
                        auto* box = qobject_cast<QMessageBox*>(&modal);
@@ -144,30 +144,30 @@ TEST(MainWindow, AQuestionHoldsTheGameAndOnlyYesActs)
                        EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
                        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
                        // Ticks keep coming while the box is up; the piece stands still.
-                       EXPECT_EQ(window.engine.state().paused, 1);
-                       window.engine.tick();
-                       window.engine.tick();
-                       EXPECT_EQ(window.engine.state().piece.shown.cells[1], before);
+                       EXPECT_EQ(window.engine().state().paused, 1);
+                       window.engine().tick();
+                       window.engine().tick();
+                       EXPECT_EQ(window.engine().state().piece.shown.cells[1], before);
                        EXPECT_EQ(labelText(window, "LStatus"), "");
                        box->button(answer)->click();
                    });
-        EXPECT_EQ(window.engine.state().paused, 0);
+        EXPECT_EQ(window.engine().state().paused, 0);
         if (answer == QMessageBox::No) {
-            EXPECT_EQ(window.engine.state().score, 1234);
-            window.engine.tick();
-            EXPECT_EQ(window.engine.state().piece.shown.cells[1].row, before.row + 1) << "falls on without a key";
+            EXPECT_EQ(window.engine().state().score, 1234);
+            window.engine().tick();
+            EXPECT_EQ(window.engine().state().piece.shown.cells[1].row, before.row + 1) << "falls on without a key";
         } else {
-            EXPECT_EQ(window.engine.state().score, 0) << "a new game has started";
+            EXPECT_EQ(window.engine().state().score, 0) << "a new game has started";
         }
     }
 }
 
 TEST(MainWindow, ClosingDuringAPausedGameAndAnsweringNoChangesNothing)
 {
-    FrmGravitix window;
+    GameWindow window;
     startShownGame(window);
     action(window, "miPause")->trigger();
-    const Cell before = window.engine.state().piece.shown.cells[1];
+    const Cell before = window.engine().state().piece.shown.cells[1];
     bool closed = true;
     whileModal([&] { closed = window.close(); },
                [&](QWidget& modal) {
@@ -178,15 +178,15 @@ TEST(MainWindow, ClosingDuringAPausedGameAndAnsweringNoChangesNothing)
                });
     EXPECT_FALSE(closed);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.engine.state().paused, 1);
+    EXPECT_EQ(window.engine().state().paused, 1);
     EXPECT_TRUE(action(window, "miPause")->isChecked());
     EXPECT_EQ(labelText(window, "LStatus"), "Paused");
-    EXPECT_EQ(window.engine.state().piece.shown.cells[1], before);
+    EXPECT_EQ(window.engine().state().piece.shown.cells[1], before);
 }
 
 TEST(MainWindow, ClosingWithoutAGameAsksNothing)
 {
-    FrmGravitix window;
+    GameWindow window;
     applyDefaults(window);
     window.show();
     bool asked = false;
@@ -205,9 +205,9 @@ TEST(MainWindow, ClosingWithoutAGameAsksNothing)
 
 TEST(AboutWindow, HoldsTheGameAndClosesOnEnterAndOnEscape)
 {
-    FrmGravitix window;
+    GameWindow window;
     startShownGame(window);
-    const Cell before = window.engine.state().piece.shown.cells[1];
+    const Cell before = window.engine().state().piece.shown.cells[1];
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         SCOPED_TRACE(key);
         std::optional<bool> stillUp;
@@ -215,14 +215,14 @@ TEST(AboutWindow, HoldsTheGameAndClosesOnEnterAndOnEscape)
                    [&](QWidget& modal) {
                        EXPECT_EQ(modal.windowTitle(), "About Gravitix");
                        EXPECT_EQ(modal.size(), QSize(265, 169));
-                       EXPECT_EQ(window.engine.state().paused, 1);
-                       window.engine.tick();
-                       EXPECT_EQ(window.engine.state().piece.shown.cells[1], before);
+                       EXPECT_EQ(window.engine().state().paused, 1);
+                       window.engine().tick();
+                       EXPECT_EQ(window.engine().state().piece.shown.cells[1], before);
                        QTest::keyClick(&modal, key);
                        stillUp = modal.isVisible();
                    });
         EXPECT_EQ(stillUp, std::optional<bool>(false));
-        EXPECT_EQ(window.engine.state().paused, 0);
+        EXPECT_EQ(window.engine().state().paused, 0);
     }
 }
 

@@ -21,15 +21,15 @@ const PreviewCell lowerRowOfFive[] = {{56, {383, 153}}, {50, {396, 153}}, {51, {
 
 QRect cellArea(QPoint at) { return {at, QSize(13, 13)}; }
 
-void showQueue(FrmGravitix& window, QueuedPiece first, QueuedPiece second)
+void showQueue(GameWindow& window, QueuedPiece first, QueuedPiece second)
 {
-    EngineProbe(window.engine).setNextQueue({first, second});
+    EngineProbe(window.engine()).setNextQueue({first, second});
     window.hooks().drawPreview();
 }
 
 TEST(Preview, DrawsBothQueuedPiecesAndClearsWhatTheLastOnesLeft)
 {
-    FrmGravitix window;
+    GameWindow window;
     applyDefaults(window);
     // Two rows of five: every cell of that row, the outer ends included.
     showQueue(window, {12, 0}, {12, 0});
@@ -65,7 +65,7 @@ TEST(Preview, DrawsBothQueuedPiecesAndClearsWhatTheLastOnesLeft)
 
 TEST(Preview, KeyNCyclesThroughNoPanelTheUpperOneAndBoth)
 {
-    FrmGravitix window;
+    GameWindow window;
     applyDefaults(window);
     showQueue(window, {1, 0}, {1, 0});
     const QPoint upper = upperRowOfFive[2].at;
@@ -86,17 +86,17 @@ TEST(Preview, KeyNCyclesThroughNoPanelTheUpperOneAndBoth)
     }
 }
 
-QImage totalBox(FrmGravitix& window)
+QImage totalBox(GameWindow& window)
 {
     return clientShot(window).copy(StatsPanel::countBox(0).translated(StatsPanel::area.topLeft()));
 }
 
 TEST(Statistics, KeyTShowsThePanelWithTheLatestCountsAndHidesIt)
 {
-    FrmGravitix window;
+    GameWindow window;
     applyDefaults(window);
     const QRect area = StatsPanel::area;
-    window.engine.newGame();
+    window.engine().newGame();
     EXPECT_TRUE(showsBackground(clientShot(window), area)) << "hidden by default";
 
     QTest::keyClick(&window, Qt::Key_T);
@@ -124,13 +124,13 @@ TEST(Statistics, KeyTShowsThePanelWithTheLatestCountsAndHidesIt)
     QTest::keyClick(&window, Qt::Key_T);
     EXPECT_TRUE(showsBackground(clientShot(window), area));
     // A special block acts on ticks of its own before the next piece is dealt.
-    for (int i = 0; i < 200 && window.engine.state().pieceStats[0] < 2; ++i) {
-        if (window.engine.state().animPhase != AnimPhase::fall)
-            window.engine.tick();
+    for (int i = 0; i < 200 && window.engine().state().pieceStats[0] < 2; ++i) {
+        if (window.engine().state().animPhase != AnimPhase::fall)
+            window.engine().tick();
         else
             QTest::keyClick(&window, Qt::Key_Space);
     }
-    ASSERT_EQ(window.engine.state().pieceStats[0], 2);
+    ASSERT_EQ(window.engine().state().pieceStats[0], 2);
     QTest::keyClick(&window, Qt::Key_T);
     EXPECT_NE(totalBox(window), one);
 }

@@ -32,15 +32,15 @@ void writeFile(const QString& path, const std::string& bytes)
 }
 
 // Ends the running game with this score: the next piece finds its entry rows taken.
-void endGameWithScore(FrmGravitix& window, std::int32_t score)
+void endGameWithScore(GameWindow& window, std::int32_t score)
 {
-    EngineProbe probe(window.engine);
+    EngineProbe probe(window.engine());
     probe.setScore(score);
     for (int row = 0; row <= 1; ++row)
-        for (int column = 1; column <= window.engine.state().container.containerWidth; ++column)
+        for (int column = 1; column <= window.engine().state().container.containerWidth; ++column)
             probe.container().cellAt(column, row) = 1;
     probe.spawnPiece();
-    ASSERT_EQ(window.engine.state().gameRunning, 0);
+    ASSERT_EQ(window.engine().state().gameRunning, 0);
 }
 
 // A table whose tenth place holds 100.
@@ -67,20 +67,20 @@ TEST(HighScores, OnlyAScoreAboveTheTenthAsksForANameAndAnEmptyAnswerStoresNothin
         const ScopedConfigHome home;
         const std::string before = preferencesFileBytes(tableEndingAt100());
         writeFile(home.preferencesFile(), before);
-        FrmGravitix window;
+        GameWindow window;
         applyDefaults(window);
-        window.engine.newGame();
+        window.engine().newGame();
         Modals player{QString::fromLatin1(c.answer)};
         endGameWithScore(window, c.score);
 
         EXPECT_EQ(player.namePrompts.size(), c.asked ? 1u : 0u);
-        EXPECT_EQ(window.preferencesFile().hiNames[10], c.place10);
+        EXPECT_EQ(window.session().preferencesFile().hiNames[10], c.place10);
         const bool stored = std::string(c.place10) == "Zed";
         EXPECT_EQ(player.tables.size(), stored ? 1u : 0u) << "the table is shown after an entry";
         // The file changes only with an entry, and then holds exactly what memory holds.
         const QByteArray after = fileBytes(home.preferencesFile());
         if (stored)
-            EXPECT_EQ(after.toStdString(), preferencesFileBytes(window.preferencesFile()));
+            EXPECT_EQ(after.toStdString(), preferencesFileBytes(window.session().preferencesFile()));
         else
             EXPECT_EQ(after.toStdString(), before);
     }
@@ -89,11 +89,11 @@ TEST(HighScores, OnlyAScoreAboveTheTenthAsksForANameAndAnEmptyAnswerStoresNothin
 TEST(HighScores, ThePromptOffersTheLastAnswerAndStripsLineBreaks)
 {
     const ScopedConfigHome home;
-    FrmGravitix window;
+    GameWindow window;
     applyDefaults(window);
     std::vector<QString> defaults;
     for (const QString& answer : {QStringLiteral("Zed\r\nX"), QString(), QStringLiteral("Amy")}) {
-        window.engine.newGame();
+        window.engine().newGame();
         Modals player{answer};
         endGameWithScore(window, 50);
         ASSERT_EQ(player.nameDefaults.size(), 1u);
@@ -103,9 +103,9 @@ TEST(HighScores, ThePromptOffersTheLastAnswerAndStripsLineBreaks)
     }
     EXPECT_EQ(defaults, (std::vector<QString>{"Anonymous", "ZedX", ""}));
     // Equal scores: the earlier entry stays above the later one.
-    EXPECT_EQ(window.preferencesFile().hiNames[1], "ZedX");
-    EXPECT_EQ(window.preferencesFile().hiNames[2], "Amy");
-    EXPECT_EQ(readPreferencesFile(fileBytes(home.preferencesFile()).toStdString()), window.preferencesFile());
+    EXPECT_EQ(window.session().preferencesFile().hiNames[1], "ZedX");
+    EXPECT_EQ(window.session().preferencesFile().hiNames[2], "Amy");
+    EXPECT_EQ(readPreferencesFile(fileBytes(home.preferencesFile()).toStdString()), window.session().preferencesFile());
 }
 
 // Writes beyond a few bytes fail for this process while it lives, as on a full disk.
@@ -141,9 +141,9 @@ TEST(PreferencesFile, AFailedSaveSaysSoOnceAndLeavesTheOldFileWhole)
             writeFile(home.path() + QStringLiteral("/GRVX"), "not a folder");
         else
             writeFile(home.preferencesFile(), before);
-        FrmGravitix window;
+        GameWindow window;
         applyDefaults(window);
-        window.engine.newGame();
+        window.engine().newGame();
         Modals player{QStringLiteral("Zed")};
         {
             const FileSizeLimit diskFull(c.blockFolder ? RLIM_INFINITY : 64);
@@ -165,17 +165,17 @@ TEST(PreferencesFile, AFreshStartWritesNothingAndADamagedFileGivesTheDefaults)
 {
     const ScopedConfigHome home;
     {
-        FrmGravitix window;
+        GameWindow window;
         applyDefaults(window);
-        EXPECT_EQ(window.preferencesFile(), defaultPrefsFile());
+        EXPECT_EQ(window.session().preferencesFile(), defaultPrefsFile());
     }
     EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/GRVX")));
 
     writeFile(home.preferencesFile(), " 1 \r\n 7 \r\n");
-    FrmGravitix window;
+    GameWindow window;
     window.startUp();
-    EXPECT_EQ(window.preferencesFile(), defaultPrefsFile());
-    EXPECT_EQ(window.engine.state().currentPrefs, defaultPreferences());
+    EXPECT_EQ(window.session().preferencesFile(), defaultPrefsFile());
+    EXPECT_EQ(window.engine().state().currentPrefs, defaultPreferences());
 }
 
 QCheckBox* box(QWidget& dialog, const char* name) { return dialog.findChild<QCheckBox*>(QString::fromLatin1(name)); }
@@ -192,7 +192,7 @@ TEST(PreferencesDialog, ControlsStandAtTheirPlacesWithTheirAccessKeys)
         {"CPStat", "S&how Stats", {328, 32}}, {"CPDefault", "&Default", {40, 248}}, {"CPSave", "&Save", {136, 248}},
         {"CPCancel", "&Cancel", {232, 248}}, {"CPOK", "&OK", {328, 248}},
     };
-    FrmGravitix window;
+    GameWindow window;
     applyDefaults(window);
     bool shown = false;
     QTimer::singleShot(0, [&] {
@@ -234,11 +234,11 @@ TEST(PreferencesDialog, EachButtonChangesItsOwnCopy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedConfigHome home;
-        FrmGravitix window;
+        GameWindow window;
         applyDefaults(window);
-        window.engine.newGame();
-        const Preferences before = window.engine.state().currentPrefs;
-        const int containerBefore = window.engine.state().container.containerWidth;
+        window.engine().newGame();
+        const Preferences before = window.engine().state().currentPrefs;
+        const int containerBefore = window.engine().state().container.containerWidth;
         Preferences chosen = before;
         chosen[slot::mono] = 0;
         chosen[slot::showStats] = 1;
@@ -252,7 +252,7 @@ TEST(PreferencesDialog, EachButtonChangesItsOwnCopy)
             shown = true;
             EXPECT_EQ(dialog->windowTitle(), "Preferences");
             // The game stands still while the dialog is up.
-            EXPECT_EQ(window.engine.state().paused, 1);
+            EXPECT_EQ(window.engine().state().paused, 1);
             // It starts from the choices in effect.
             EXPECT_TRUE(box(*dialog, "Check1(0)")->isChecked());
             EXPECT_TRUE(option(*dialog, 1)->isChecked());
@@ -281,18 +281,18 @@ TEST(PreferencesDialog, EachButtonChangesItsOwnCopy)
         });
         action(window, "miPreferences")->trigger();
         ASSERT_TRUE(shown);
-        EXPECT_EQ(window.engine.state().paused, 0);
-        EXPECT_EQ(window.engine.state().currentPrefs, c.inEffect ? chosen : before);
-        EXPECT_EQ(window.preferencesFile().savedPrefs, c.saved ? chosen : defaultPreferences());
+        EXPECT_EQ(window.engine().state().paused, 0);
+        EXPECT_EQ(window.engine().state().currentPrefs, c.inEffect ? chosen : before);
+        EXPECT_EQ(window.session().preferencesFile().savedPrefs, c.saved ? chosen : defaultPreferences());
         EXPECT_EQ(QFile::exists(home.preferencesFile()), c.saved);
         // The statistics show at once; the size waits for the next game.
         EXPECT_EQ(window.findChild<QWidget*>("Image1")->isVisibleTo(&window), c.inEffect);
-        EXPECT_EQ(window.engine.state().container.containerWidth, containerBefore);
+        EXPECT_EQ(window.engine().state().container.containerWidth, containerBefore);
 
         // Only saved choices are there after a restart.
-        FrmGravitix restarted;
+        GameWindow restarted;
         restarted.startUp();
-        EXPECT_EQ(restarted.engine.state().currentPrefs, c.saved ? chosen : defaultPreferences());
+        EXPECT_EQ(restarted.engine().state().currentPrefs, c.saved ? chosen : defaultPreferences());
     }
 }
 
@@ -303,7 +303,7 @@ TEST(HighScores, EraseAsksHoldsTheGameAndSavesOnlyOnYes)
         const ScopedConfigHome home;
         const std::string before = preferencesFileBytes(tableEndingAt100());
         writeFile(home.preferencesFile(), before);
-        FrmGravitix window;
+        GameWindow window;
         applyDefaults(window);
         Modals player{QString(), answer};
         action(window, "miEraseHi")->trigger();
@@ -314,7 +314,7 @@ TEST(HighScores, EraseAsksHoldsTheGameAndSavesOnlyOnYes)
             erased.hiScores[static_cast<std::size_t>(p)] = 0;
         }
         const PrefsFile& want = answer == QMessageBox::Yes ? erased : tableEndingAt100();
-        EXPECT_EQ(window.preferencesFile(), want);
+        EXPECT_EQ(window.session().preferencesFile(), want);
         EXPECT_EQ(fileBytes(home.preferencesFile()).toStdString(), preferencesFileBytes(want));
     }
 }

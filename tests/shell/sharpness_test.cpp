@@ -27,13 +27,13 @@ bool showsSharply(const QImage& shot, int ratio, QPoint at, const QImage& expect
 // Run with QT_SCALE_FACTOR=2: tiles and pictures become 2 x 2 blocks.
 TEST(HighDensity, PicturesStaySharp)
 {
-    FrmGravitix window;
+    GameWindow window;
     Preferences prefs = defaultPreferences();
     prefs[slot::containerSize] = 1;
     prefs[slot::initialBlocks] = 0;
     prefs[slot::showStats] = 1;
-    window.engine.startUp(prefs);
-    window.engine.newGame();
+    window.engine().startUp(prefs);
+    window.engine().newGame();
     QApplication::processEvents();
     const QPixmap grabbed = window.centralWidget()->grab();
     const int ratio = qRound(grabbed.devicePixelRatio());

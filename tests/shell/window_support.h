@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "session/places.h"
+#include "session/session.h"
 #include "tests/support/probe.h"
 #include "shell/frmgravitix.h"
 
@@ -24,16 +26,60 @@
 
 #include <gtest/gtest.h>
 
-namespace gravitix::testing_support {
+namespace gravitix {
+
+// The one door through which tests reach inside the main window: its game, what
+// its screen holds and the hooks the engine calls. Nothing but tests uses it.
+class WindowProbe {
+public:
+    explicit WindowProbe(FrmGravitix& window) : window(window) {}
+
+    Engine& engine() { return window.engine; }
+    const Snapshot& screen() const { return window.view(); }
+    Hooks& hooks() { return window; }
+
+private:
+    FrmGravitix& window;
+};
+
+namespace testing_support {
+
+// The places of a game started from the build tree in the folder the test runs
+// in, with its configuration in $XDG_CONFIG_HOME as the test set it.
+inline Places testPlaces()
+{
+    Surroundings around = currentSurroundings();
+    around.executableDir = QStringLiteral(GRAVITIX_PROGRAM_DIR);
+    return findPlaces(around);
+}
+
+// Owns the session, so that it is made before the window and outlives it.
+class SessionHolder {
+protected:
+    SessionHolder() : ownSession(testPlaces()) { ownSession.start(); }
+    Session ownSession;
+};
+
+// The main window of a game started as the program starts it, in the test's
+// configuration folder; through the probe it shows its game to the test.
+class GameWindow : private SessionHolder, public FrmGravitix {
+public:
+    GameWindow() : FrmGravitix(ownSession) {}
+
+    Engine& engine() { return WindowProbe(*this).engine(); }
+    const gravitix::Snapshot& screen() { return WindowProbe(*this).screen(); }
+    gravitix::Hooks& hooks() { return WindowProbe(*this).hooks(); }
+    Session& session() { return ownSession; }
+};
 
 // A main window set up as the start-up leaves it: default preferences applied.
-inline void applyDefaults(FrmGravitix& window, int containerSize = 1, int initialBlocks = 0)
+inline void applyDefaults(GameWindow& window, int containerSize = 1, int initialBlocks = 0)
 {
     window.startUp();
     Preferences prefs = defaultPreferences();
     prefs[slot::containerSize] = static_cast<std::int16_t>(containerSize);
     prefs[slot::initialBlocks] = static_cast<std::int16_t>(initialBlocks);
-    window.engine.applyPreferences(prefs);
+    window.engine().applyPreferences(prefs);
 }
 
 // A configuration folder of the test's own for as long as it lives.
@@ -112,7 +158,7 @@ inline QImage tilePicture(int tile)
 }
 
 // What the client area (below the menu bar) shows right now.
-inline QImage clientShot(FrmGravitix& window)
+inline QImage clientShot(QMainWindow& window)
 {
     QApplication::processEvents();
     return window.centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -173,16 +219,17 @@ inline void whileModal(const std::function<void()>& open, const std::function<vo
 }
 
 // A running game with its piece two rows down, shown and active.
-inline void startShownGame(FrmGravitix& window)
+inline void startShownGame(GameWindow& window)
 {
     applyDefaults(window);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     action(window, "miNew")->trigger();
-    ASSERT_NE(window.engine.state().gameRunning, 0);
-    window.engine.tick();
-    window.engine.tick();
+    ASSERT_NE(window.engine().state().gameRunning, 0);
+    window.engine().tick();
+    window.engine().tick();
 }
 
-} // namespace gravitix::testing_support
+} // namespace testing_support
+} // namespace gravitix

@@ -1,4 +1,4 @@
-#include "shell/audio.h"
+#include "session/audio.h"
 
 #include <QAudioDevice>
 #include <QHash>

@@ -19,9 +19,8 @@ public:
     virtual void play(const QString& path) = 0;
 };
 
-// Loads the module from beside an installed program or from the build; nullptr
-// when it cannot be loaded, which means no sound.
-std::unique_ptr<Audio> loadAudio();
+// Loads the module from its place; nullptr when it cannot be loaded, which means no sound.
+std::unique_ptr<Audio> loadAudio(const QString& modulePath);
 
 } // namespace gravitix
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/engine.h"
+#include "prefs/prefsfile.h"
+#include "session/places.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace gravitix {
+
+class Audio;
+
+// The program around the game: its places, the preferences file with the
+// high-score table, the last player's name and the sound output. No window: the
+// main window asks and tells, the session keeps and stores.
+class Session {
+public:
+    explicit Session(Places places);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const Places& places() const { return where; }
+
+    // Reads the preferences file, once: a missing or damaged file gives the
+    // defaults without a word.
+    void start();
+    // The saved preferences of the file read at the start; nullopt when there was none.
+    const std::optional<Preferences>& preferencesRead() const { return startPrefs; }
+
+    // The saved preferences and the high-score table, as last read or saved.
+    const PrefsFile& preferencesFile() const { return saved; }
+    // The default answer of the next name prompt: "Anonymous" at first, then the last answer.
+    const QString& lastPlayerName() const { return playerName; }
+
+    // Each of the three saves keeps its change in memory whether or not it reached
+    // the file, and is false when it did not (the player is then told).
+    bool savePreferences(const Preferences& prefs);
+    bool eraseHighScores();
+    // Only a score above the tenth place earns the name prompt.
+    bool entersHighScores(std::int32_t score) const;
+    // The prompt's answer becomes the last player's name, line breaks removed; an
+    // empty one (Cancel) stores nothing.
+    enum class Entry { none, saved, notSaved };
+    Entry enterHighScore(std::int32_t score, const QString& answer);
+
+    // Asks once whether the system has a sound output, loading the speaker.
+    void findSoundOutput();
+    std::int16_t waveDevicePresent() const { return wavePresent; }
+    // Plays the wave file of the cue when sound is on and there is an output.
+    void playCue(std::int16_t cue, const GameState& state);
+
+private:
+    bool save(const std::function<void(PrefsFile&)>& change);
+
+    Places where;
+    std::optional<Preferences> startPrefs;
+    PrefsFile saved = defaultPrefsFile();
+    QString playerName = QStringLiteral("Anonymous");
+    std::unique_ptr<Audio> audio;
+    bool soundOutputAsked = false;
+    std::int16_t wavePresent = 0;
+};
+
+} // namespace gravitix

@@ -1,0 +1,165 @@
+#include "session/prefsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace gravitix {
+namespace {
+
+// A data folder of the test's own; the preferences file goes where the game keeps it.
+class DataDir {
+public:
+    DataDir() { EXPECT_TRUE(QDir().mkpath(folder())); }
+
+    QString dataDir() const { return root.path(); }
+    QString folder() const { return root.path() + QStringLiteral("/Gravitix"); }
+    QString file() const { return preferencesPath(dataDir()); }
+    std::string localFile() const { return QFile::encodeName(file()).toStdString(); }
+
+    void write(const std::string& bytes) const
+    {
+        QFile out(file());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+    }
+
+    std::string bytes() const
+    {
+        QFile in(file());
+        return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
+    }
+
+private:
+    QTemporaryDir root;
+};
+
+PrefsFile withScores()
+{
+    PrefsFile content = defaultPrefsFile();
+    for (int p = 1; p <= placeCount; ++p) {
+        content.hiNames[static_cast<std::size_t>(p)] = "Player " + std::to_string(p);
+        content.hiScores[static_cast<std::size_t>(p)] = 12356 - 1000 * p;
+    }
+    content.savedPrefs[slot::containerSize] = 2;
+    return content;
+}
+
+// Something other than a regular file at the file's place: it is neither read
+// (defaults, at once, even where an open would wait for a writer) nor replaced.
+TEST(PrefsStore, OnlyARegularFileIsReadAndReplaced)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const DataDir&)> make;
+        mode_t type;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const DataDir& d) { ASSERT_EQ(::mkfifo(d.localFile().c_str(), 0600), 0); }, S_IFIFO},
+        {"a folder", [](const DataDir& d) { ASSERT_TRUE(QDir().mkpath(d.file())); }, S_IFDIR},
+        {"a socket",
+         [](const DataDir& d) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(d.localFile().size(), sizeof address.sun_path);
+             d.localFile().copy(address.sun_path, sizeof address.sun_path - 1);
+             ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         },
+         S_IFSOCK},
+        {"a link to an endless device", [](const DataDir& d) { ASSERT_EQ(::symlink("/dev/zero", d.localFile().c_str()), 0); },
+         S_IFCHR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DataDir data;
+        c.make(data);
+        EXPECT_EQ(loadPreferencesFile(data.dataDir()), std::nullopt);
+        bool changed = false;
+        EXPECT_EQ(updatePreferencesFile(data.dataDir(), withScores(), [&](PrefsFile&) { changed = true; }), std::nullopt);
+        EXPECT_FALSE(changed);
+        struct stat status {};
+        ASSERT_EQ(::stat(data.localFile().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & S_IFMT, c.type);
+        // Nothing is left beside it.
+        EXPECT_EQ(QDir(data.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), c.type == S_IFDIR ? 0 : 1);
+    }
+}
+
+// However large the file, it is read whole: a number is never cut short, a long
+// name never makes a valid file look damaged, and a save writes it back as it was.
+TEST(PrefsStore, ALargeFileIsReadWholeAndWrittenBackToTheByte)
+{
+    PrefsFile longName = withScores();
+    longName.hiNames[1] = std::string(3 << 20, 'n');
+
+    // The first mebibyte ends between the last score's 4 and 5.
+    PrefsFile cutScore = withScores();
+    cutScore.hiScores[placeCount] = 12345;
+    cutScore.hiNames[1] = "x";
+    const std::size_t five = preferencesFileBytes(cutScore).rfind("12345") + 4;
+    cutScore.hiNames[1] = std::string(1 + (1 << 20) - five, 'x');
+    ASSERT_EQ(preferencesFileBytes(cutScore).substr((1 << 20) - 4, 5), "12345");
+
+    for (const PrefsFile& content : {longName, cutScore}) {
+        const DataDir data;
+        const std::string bytes = preferencesFileBytes(content);
+        data.write(bytes);
+        EXPECT_EQ(loadPreferencesFile(data.dataDir()), content);
+        const auto saved = updatePreferencesFile(data.dataDir(), defaultPrefsFile(), [](PrefsFile&) {});
+        EXPECT_EQ(saved, content);
+        EXPECT_TRUE(data.bytes() == bytes);
+    }
+}
+
+// A save starts from what the file holds now, whatever this copy read before.
+TEST(PrefsStore, ASaveChangesOnlyItsOwnPartOfTheFileAsItIsNow)
+{
+    const DataDir data;
+    PrefsFile onDisk = withScores();
+    onDisk.savedPrefs[slot::containerSize] = 2;
+    data.write(preferencesFileBytes(onDisk));
+
+    PrefsFile stale = defaultPrefsFile();
+    const auto saved = updatePreferencesFile(data.dataDir(), stale, [](PrefsFile& file) { file.savedPrefs[slot::startSpeed] = 2; });
+    PrefsFile expected = onDisk;
+    expected.savedPrefs[slot::startSpeed] = 2;
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(data.bytes(), preferencesFileBytes(expected));
+
+    // A damaged or missing file gives way to what this copy holds.
+    data.write("damaged");
+    EXPECT_EQ(updatePreferencesFile(data.dataDir(), stale, [](PrefsFile&) {}), stale);
+    EXPECT_EQ(data.bytes(), preferencesFileBytes(stale));
+}
+
+TEST(PrefsStore, ASaveThroughALinkKeepsTheLink)
+{
+    const DataDir data;
+    const QString target = data.dataDir() + QStringLiteral("/kept elsewhere.PRF");
+    ASSERT_TRUE(QFile::link(target, data.file()));
+    // A link to nothing yet is not followed: the save fails and creates nothing.
+    EXPECT_EQ(updatePreferencesFile(data.dataDir(), withScores(), [](PrefsFile&) {}), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(updatePreferencesFile(data.dataDir(), withScores(), [](PrefsFile&) {}), withScores());
+    EXPECT_TRUE(QFileInfo(data.file()).isSymLink());
+    EXPECT_EQ(loadPreferencesFile(data.dataDir()), withScores());
+}
+
+} // namespace
+} // namespace gravitix

@@ -1,0 +1,125 @@
+#include "prefs/prefsfile.h"
+#include "session/prefsstore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace gravitix {
+namespace {
+
+// One running copy of the game's session, with its configuration in the given folder.
+class Copy {
+public:
+    explicit Copy(const QString& configHome)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(GRAVITIX_SESSION_DRIVER), QStringList());
+        EXPECT_EQ(answer(), "started");
+    }
+    ~Copy()
+    {
+        process.closeWriteChannel();
+        if (!process.waitForFinished(30000))
+            process.kill();
+    }
+    Copy(const Copy&) = delete;
+    Copy& operator=(const Copy&) = delete;
+
+    void send(const std::string& line) { process.write((line + '\n').c_str()); }
+    std::string ask(const std::string& line)
+    {
+        send(line);
+        return answer();
+    }
+
+    // Waits for the copy's next line, as long as it takes.
+    std::string answer()
+    {
+        while (!process.canReadLine()) {
+            if (process.state() == QProcess::NotRunning || !process.waitForReadyRead(-1))
+                return "copy ended: " + process.readAllStandardError().toStdString();
+        }
+        return process.readLine().trimmed().toStdString();
+    }
+
+private:
+    QProcess process;
+};
+
+std::string prefsLine(const Preferences& prefs)
+{
+    std::string line = "prefs";
+    for (int s = 1; s <= slotCount; ++s)
+        line += ' ' + std::to_string(prefs[s]);
+    return line;
+}
+
+// Two copies started on the same file, each saving in turn: nothing either of
+// them saved is lost, whatever the other read at its start.
+TEST(TwoCopies, KeepEachOthersSaves)
+{
+    QTemporaryDir configHome;
+    ASSERT_TRUE(configHome.isValid());
+    Copy a(configHome.path());
+    Copy b(configHome.path());
+
+    Preferences large = defaultPreferences();
+    large[slot::containerSize] = 2;
+    EXPECT_EQ(b.ask(prefsLine(large)), "saved");
+    EXPECT_EQ(a.ask("enter 500 Ann"), "saved");
+    EXPECT_EQ(b.ask("enter 700 Bob"), "saved");
+
+    const std::optional<PrefsFile> file = loadPreferencesFile(configHome.path() + QStringLiteral("/GRVX"));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->savedPrefs, large);
+    EXPECT_EQ(file->hiNames[1], "Bob");
+    EXPECT_EQ(file->hiScores[1], 700);
+    EXPECT_EQ(file->hiNames[2], "Ann");
+    EXPECT_EQ(file->hiScores[2], 500);
+    EXPECT_EQ(file->hiScores[3], 0);
+
+    // An erase in one copy and an entry in the other: the entry stands alone.
+    EXPECT_EQ(a.ask("erase"), "saved");
+    EXPECT_EQ(b.ask("enter 300 Cy"), "saved");
+    const std::optional<PrefsFile> after = loadPreferencesFile(configHome.path() + QStringLiteral("/GRVX"));
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->savedPrefs, large);
+    EXPECT_EQ(after->hiNames[1], "Cy");
+    EXPECT_EQ(after->hiScores[2], 0);
+}
+
+// Many saves from two copies at the same moment: every entry lands.
+TEST(TwoCopies, SavingAtTheSameMomentLosesNothing)
+{
+    QTemporaryDir configHome;
+    ASSERT_TRUE(configHome.isValid());
+    Copy a(configHome.path());
+    Copy b(configHome.path());
+    // Both copies get all their lines at once and save as fast as they can.
+    for (int round = 0; round < 5; ++round) {
+        a.send("enter " + std::to_string(1000 + round) + " A");
+        b.send("enter " + std::to_string(2000 + round) + " B");
+    }
+    for (int round = 0; round < 5; ++round) {
+        EXPECT_EQ(a.answer(), "saved");
+        EXPECT_EQ(b.answer(), "saved");
+    }
+    const std::optional<PrefsFile> file = loadPreferencesFile(configHome.path() + QStringLiteral("/GRVX"));
+    ASSERT_TRUE(file.has_value());
+    for (int p = 1; p <= placeCount; ++p) {
+        const bool fromB = p <= 5;
+        EXPECT_EQ(file->hiNames[static_cast<std::size_t>(p)], fromB ? "B" : "A") << "place " << p;
+        EXPECT_EQ(file->hiScores[static_cast<std::size_t>(p)], (fromB ? 2004 : 1004) - (p - 1) % 5) << "place " << p;
+    }
+}
+
+} // namespace
+} // namespace gravitix
