@@ -11,7 +11,9 @@ namespace gravitix {
 // it reaches anything outside itself. Called on the UI thread, from inside
 // engine operations; every call returns before the engine goes on. A hook shows
 // what the engine has decided and reads the state it needs from the engine; it
-// never changes the game.
+// changes nothing of the game, with one exception: recordHighScore, called once
+// the game has ended, asks for a name and shows the table in modal windows, and
+// holds the game (HeldGame) while they are up, as every modal window does.
 class Hooks {
 public:
     virtual ~Hooks() = default;

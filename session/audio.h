@@ -7,8 +7,8 @@
 namespace gravitix {
 
 // The speaker: it lives in a module of its own, with Qt Multimedia and the sound
-// server's libraries, which is loaded only once the first window is on the screen,
-// so that none of them delays the start.
+// server's libraries, which is loaded only when the player first switches sound
+// on, so that none of them delays the start or weighs on a silent game.
 class Audio {
 public:
     virtual ~Audio() = default;
