@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# An installed copy moved to another folder, with the build tree out of reach,
+# starts, plays its own wave files through its own speaker module on a private
+# sound server, and saves its preferences.
+# Usage: moved_prefix_under_x.sh PREFIX BUILD_DIR
+set -euo pipefail
+
+prefix=$1
+build=$2
+. "$(dirname "$0")/../shell/x_session.sh"
+
+# Hiding the build tree takes a mount namespace of the test's own.
+if [ "$(id -u)" -ne 0 ] || ! unshare --mount true 2>/dev/null; then
+  echo "SKIP: hiding the build tree needs root and mount namespaces"
+  exit 0
+fi
+
+cp -a "$prefix" "$work/moved"
+game=$work/moved/bin/gravitix
+
+socket=$work/pulse/native
+printf 'autospawn = no\n' >"$work/client.conf"
+export PULSE_CLIENTCONFIG=$work/client.conf PULSE_SERVER=unix:$socket
+mkdir -p "$work/pulse" "$work/pulse-home"
+HOME=$work/pulse-home XDG_RUNTIME_DIR=$work/pulse pulseaudio --daemonize=no -n --exit-idle-time=-1 \
+  --load="module-null-sink sink_name=nowhere" \
+  --load="module-native-protocol-unix socket=$socket auth-anonymous=1" >"$work/pulse.log" 2>&1 &
+helper_pids+=($!)
+wait_for 20 eval 'pactl info >/dev/null 2>&1' || fail "the sound server did not start: $(cat "$work/pulse.log")"
+pactl subscribe >"$work/streams.log" 2>&1 &
+helper_pids+=($!)
+
+start_x_server
+mkdir -p "$work/config" "$work/home" -m 700 "$work/run"
+(
+  cd /
+  unset QT_SCALE_FACTOR WAYLAND_DISPLAY
+  # The build tree is covered by an empty folder for the game alone.
+  exec unshare --mount --propagation private sh -c 'mount -t tmpfs none "$1" && shift && exec "$@"' hide "$build" \
+    env QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+    XDG_RUNTIME_DIR="$work/run" timeout 150 "$game" >"$work/game.log" 2>&1
+) &
+game_pid=$!
+
+wait_for 30 has_window 'Welcome to Gravitix' || fail "the moved copy shows no welcome window"
+press_keys "$(window_id 'Welcome to Gravitix')" Return
+wait_for 20 has_window 'Gravitix' || fail "no main window"
+main=$(window_id 'Gravitix')
+press_keys "$main" Return s
+
+# Plays until a cue of the game opens a stream; a top-ten end is answered.
+a_stream_opened() { grep -q "'new' on sink-input" "$work/streams.log"; }
+moves=(u o "" j l)
+i=0
+end=$((SECONDS + 90))
+until a_stream_opened; do
+  [ "$SECONDS" -lt "$end" ] || fail "the moved copy played no cue"
+  game_alive || fail "the game ended while playing"
+  if has_window 'GRAVITIX'; then
+    press_keys "$(window_id 'GRAVITIX')" Return
+  elif has_window 'Hi Scores'; then
+    press_keys "$(window_id 'Hi Scores')" Return
+  else
+    press_keys "$main" ${moves[$((i % 5))]} space Return
+  fi
+  i=$((i + 1))
+done
+
+# The speaker in use is the moved copy's own.
+game_process=$(pgrep -f -n "^$game" || true)
+[ -n "$game_process" ] || fail "cannot find the game's process"
+grep -q "$work/moved/lib/gravitix/libgravitix-audio.so" "/proc/$game_process/maps" ||
+  fail "the moved copy does not use its own speaker: $(grep -o '/[^ ]*gravitix-audio[^ ]*' "/proc/$game_process/maps" | sort -u)"
+
+# Options > Preferences..., Save: the file is written in the configuration folder.
+press_keys "$main" alt+o p
+wait_for 20 has_window 'Preferences' || fail "no preferences window"
+press_keys "$(window_id 'Preferences')" alt+s
+wait_for 20 test -s "$work/config/GRVX/Gravitix/Gravitix.PRF" || fail "the moved copy saved no preferences"
+[ "$(wc -l <"$work/config/GRVX/Gravitix/Gravitix.PRF")" -eq 36 ] || fail "the saved file does not have 36 lines"
+echo "PASS"
