@@ -1,3 +1,4 @@
+#include "shell/commandline.h"
 #include "shell/frmgravitix.h"
 #include "shell/frmwelc.h"
 
@@ -5,6 +6,10 @@
 
 int main(int argc, char* argv[])
 {
+    // Before the QApplication, which needs a display: --help and --version need none.
+    const gravitix::CommandLine commandLine = gravitix::readCommandLine(argc, argv);
+    if (commandLine.exitStatus)
+        return gravitix::finishCommandLine(commandLine);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gravitix"));
     // The main window comes first, hidden: the welcome window's start-up sets it up.
