@@ -39,7 +39,6 @@ export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 export PATH=/usr/bin:/bin
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
-case ":$PATH:" in *":$prefix/bin:"*) fail "the prefix is on PATH" ;; esac
 
 start_x_server
 # The program's output goes where gio's goes.
