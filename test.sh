@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
-ensure_packages "${GRAVITIX_PACKAGES[@]}"
+ensure_packages "${GRAVITIX_TEST_PACKAGES[@]}"
 
 configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAVITIX_WERROR=ON
 cmake --build build

@@ -1,5 +1,6 @@
 #include "session/places.h"
 #include "session/session.h"
+#include "shell/commandline.h"
 #include "shell/frmgravitix.h"
 #include "shell/frmwelc.h"
 
@@ -7,6 +8,10 @@
 
 int main(int argc, char* argv[])
 {
+    // Before the QApplication, which needs a display: --help and --version need none.
+    const gravitix::CommandLine commandLine = gravitix::readCommandLine(argc, argv);
+    if (commandLine.exitStatus)
+        return gravitix::finishCommandLine(commandLine);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gravitix"));
 

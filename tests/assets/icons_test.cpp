@@ -1,5 +1,8 @@
 #include "tests/assets/picture_support.h"
 
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdlib>
 #include <set>
@@ -56,6 +59,36 @@ TEST(DesktopIcons, AreTheProgramIconAtEverySize)
         EXPECT_LE(std::abs(area.left() - (c.size - 1 - area.right())), 1) << "left " << area.left() << ", right " << area.right();
         EXPECT_LE(std::abs(area.top() - (c.size - 1 - area.bottom())), 1) << "top " << area.top() << ", bottom " << area.bottom();
         EXPECT_GE(area.width(), c.size * 3 / 4);
+    }
+}
+
+// The scalable icon as a desktop draws it: librsvg is what GTK's icon themes use.
+TEST(DesktopIcons, ScalableIconIsTheSameDrawing)
+{
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    // The sizes drawn by scaling the 32-pixel icon by a whole factor; the
+    // others are drawn anew, with squares of their own pitch.
+    for (const int size : {32, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QString rendered = work.filePath(QStringLiteral("icon-%1.png").arg(size));
+        const QString command = QStringLiteral("rsvg-convert -w %1 -h %1 -o '%2' '%3/icon.svg'")
+                                    .arg(size)
+                                    .arg(rendered, QStringLiteral(GRAVITIX_PICTURE_DIR));
+        ASSERT_EQ(std::system(command.toLocal8Bit().constData()), 0) << command.toStdString();
+        const QImage svg = loadPicture(rendered);
+        const QImage png = desktopIcon(size);
+        ASSERT_EQ(svg.size(), png.size());
+        // Every pixel the PNG's colour, opaque or see-through, nothing blended at the edges.
+        QStringList differing;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (colourAt(svg, x, y) != colourAt(png, x, y) || qAlpha(svg.pixel(x, y)) % 255 != 0)
+                    differing.append(QStringLiteral("%1,%2").arg(x).arg(y));
+        EXPECT_TRUE(differing.isEmpty()) << differing.size() << " pixels differ, the first at "
+                                         << differing.mid(0, 5).join(QStringLiteral(" ")).toStdString();
     }
 }
 

@@ -1,45 +1,84 @@
 # Checks the installed tree in PREFIX: the program, its launcher entry and
-# description, its licence and its icons, each of its size and under the names
-# the launcher entry gives.
+# description, its manual page, its licence and its icons, each of its size and
+# under the names the launcher entry gives. INSTALLED_PREFIX is where the tree
+# is meant to be (PREFIX less a package's staging folder; PREFIX when not
+# given); VERSION the project's version; METAINFO_ID and ICON_SIZES as built.
+# With STRIPPED, the program must carry no symbols or debugging information.
+if(NOT DEFINED INSTALLED_PREFIX)
+  set(INSTALLED_PREFIX "${PREFIX}")
+endif()
+set(entry "${PREFIX}/share/applications/gravitix.desktop")
+set(metainfo "${PREFIX}/share/metainfo/${METAINFO_ID}.metainfo.xml")
+set(manPage "${PREFIX}/share/man/man6/gravitix.6")
+
 set(faults "")
 macro(fault text)
   string(APPEND faults "  ${text}\n")
 endmacro()
 
-foreach(file DESKTOP_ENTRY METAINFO)
+foreach(file entry metainfo manPage)
   if(NOT EXISTS "${${file}}")
     message(FATAL_ERROR "not installed: ${${file}}")
   endif()
 endforeach()
 
-# The launcher starts the installed program by name and shows the installed icon.
-file(STRINGS "${DESKTOP_ENTRY}" execLine REGEX "^Exec=")
-file(STRINGS "${DESKTOP_ENTRY}" iconLine REGEX "^Icon=")
-string(REGEX REPLACE "^Exec=([^ ]*).*" "\\1" program "${execLine}")
-string(REGEX REPLACE "^Icon=" "" iconName "${iconLine}")
-execute_process(COMMAND test -x "${PREFIX}/bin/${program}" RESULT_VARIABLE notExecutable)
-if(program STREQUAL "" OR NOT notExecutable EQUAL 0)
-  fault("no program '${program}' in ${PREFIX}/bin")
+# The launcher starts the program by its full path where it is meant to be, so
+# that it starts when that folder is not on PATH; the program is there.
+set(program "${INSTALLED_PREFIX}/bin/gravitix")
+file(STRINGS "${entry}" tryExecLine REGEX "^TryExec=")
+file(STRINGS "${entry}" execLine REGEX "^Exec=")
+file(STRINGS "${entry}" iconLine REGEX "^Icon=")
+if(NOT tryExecLine STREQUAL "TryExec=${program}")
+  fault("${entry}: '${tryExecLine}', not the program ${program}")
+endif()
+# A path with characters that the Exec key quotes is left to the launch test.
+if(NOT program MATCHES "[ \t\"'\\\\><~|&;$*?#()`%]" AND NOT execLine STREQUAL "Exec=${program}")
+  fault("${entry}: '${execLine}', not the program ${program}")
+endif()
+execute_process(COMMAND test -x "${PREFIX}/bin/gravitix" RESULT_VARIABLE notExecutable)
+if(NOT notExecutable EQUAL 0)
+  fault("no program gravitix in ${PREFIX}/bin")
 endif()
 
-# The description names the launcher entry and the licences.
-file(READ "${METAINFO}" description)
-get_filename_component(entryName "${DESKTOP_ENTRY}" NAME)
+if(STRIPPED)
+  find_program(readelf readelf)
+  if(readelf)
+    execute_process(COMMAND "${readelf}" --section-headers "${PREFIX}/bin/gravitix" OUTPUT_VARIABLE sections)
+    if(NOT sections MATCHES "\\.text" OR sections MATCHES "\\.(symtab|debug_info) ")
+      fault("${PREFIX}/bin/gravitix is not stripped")
+    endif()
+  endif()
+endif()
+
+# The description names the launcher entry and the licences, and its newest
+# release is this version.
+file(READ "${metainfo}" description)
+get_filename_component(entryName "${entry}" NAME)
 foreach(expected
     "<launchable type=\"desktop-id\">${entryName}</launchable>"
     "<project_license>MIT</project_license>"
     "<metadata_license>CC0-1.0</metadata_license>")
   string(FIND "${description}" "${expected}" at)
   if(at EQUAL -1)
-    fault("${METAINFO} lacks ${expected}")
+    fault("${metainfo} lacks ${expected}")
   endif()
 endforeach()
+string(REGEX MATCH "<release version=\"([^\"]*)\"" newest "${description}")
+if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+  fault("${metainfo}: the newest release is '${CMAKE_MATCH_1}', not ${VERSION}")
+endif()
+
+file(STRINGS "${manPage}" title REGEX "^\\.TH ")
+if(NOT title MATCHES "^\\.TH GRAVITIX 6 [^ ]+ \"Gravitix ${VERSION}\"")
+  fault("${manPage}: '${title}' is not version ${VERSION}'s page in section 6")
+endif()
 
 if(NOT EXISTS "${PREFIX}/share/doc/gravitix/LICENSE")
   fault("no LICENSE in ${PREFIX}/share/doc/gravitix")
 endif()
 
 # A PNG opens with its signature and its header chunk, which gives width and height.
+string(REGEX REPLACE "^Icon=" "" iconName "${iconLine}")
 foreach(size IN LISTS ICON_SIZES)
   set(icon "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/${iconName}.png")
   if(iconName STREQUAL "" OR NOT EXISTS "${icon}")
@@ -60,6 +99,16 @@ foreach(size IN LISTS ICON_SIZES)
     fault("${icon} is ${width} x ${height}, not ${size} x ${size}")
   endif()
 endforeach()
+# The scalable one; the assets' tests compare its drawing with the PNGs'.
+set(icon "${PREFIX}/share/icons/hicolor/scalable/apps/${iconName}.svg")
+if(NOT EXISTS "${icon}")
+  fault("no icon ${icon}")
+else()
+  file(READ "${icon}" svg)
+  if(NOT svg MATCHES "<svg [^>]*viewBox=")
+    fault("${icon} is not a scalable picture")
+  endif()
+endif()
 
 if(NOT faults STREQUAL "")
   message(FATAL_ERROR "installed tree in ${PREFIX}:\n${faults}")

@@ -102,7 +102,7 @@ play_until 60 a_stream_opened || fail "no cue of the game reached the sound serv
 stop_game
 
 # An installed copy, started from /, plays its own wave files.
-cmake --install "$build" --prefix "$work/installed" >"$work/install.log" 2>&1 || fail "install failed: $(cat "$work/install.log")"
+cmake --install "$build" --component gravitix --prefix "$work/installed" >"$work/install.log" 2>&1 || fail "install failed: $(cat "$work/install.log")"
 game=$work/installed/bin/gravitix
 : >"$work/streams.log"
 start_game_in /

@@ -1,7 +1,8 @@
 // Draws the game's large pictures as XPM files.
 // Usage: gravitix-pictures OUTPUT_DIR TILE_DIR
 // TILE_DIR holds the tile pictures that the statistics panel shows for the special blocks.
-// The desktop's icons go beside them as icon-N.png, N x N pixels each.
+// The desktop's icons go beside them as icon-N.png, N x N pixels each, and as
+// icon.svg, the 32 x 32 icon that the sizes with a whole factor scale up.
 
 #include "tools/pictures/pictures.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
         writeXpm(makeLogo(), "logo", output + "/logo.xpm");
         for (const int size : {16, 24, 32, 48, 64, 128, 256})
             writePng(makeIcon(size), output + "/icon-" + std::to_string(size) + ".png");
+        writeSvg(makeIcon(), output + "/icon.svg");
     } catch (const std::exception& error) {
         std::cerr << "gravitix-pictures: " << error.what() << '\n';
         return 1;

@@ -45,6 +45,10 @@ void writeXpm(const Picture& picture, const std::string& name, const std::string
 // An indexed-colour PNG, transparent pixels included; throws std::runtime_error
 // when the file cannot be written or the picture holds more than 256 colours.
 void writePng(const Picture& picture, const std::string& path);
+// A scalable picture of the same pixels: every opaque pixel a unit square of its
+// colour, so that drawn at a whole multiple of its size it is that many times
+// larger, pixel for pixel; throws std::runtime_error when the file cannot be written.
+void writeSvg(const Picture& picture, const std::string& path);
 
 // The three colours of a raised square: lit from the upper left.
 struct Bevel {

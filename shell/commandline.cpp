@@ -1,0 +1,111 @@
+#include "shell/commandline.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace gravitix {
+
+namespace {
+
+const QString programName = QStringLiteral("gravitix");
+
+// The game's own options, in the order --help lists them. A new option is
+// added here and its value read in readCommandLine.
+QList<QCommandLineOption> gameOptions()
+{
+    return {
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and end.")},
+        {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version and end.")},
+    };
+}
+
+// The options the QApplication takes out of the arguments, with a value and
+// without; the X11 ones only on X11, but accepted everywhere.
+QList<QCommandLineOption> qtOptions()
+{
+    QList<QCommandLineOption> options;
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "session", "style",
+                             "stylesheet", "qwindowgeometry", "qwindowtitle", "qwindowicon", "qmljsdebugger",
+                             "display", "geometry", "title", "name", "icon", "visual"})
+        options.append(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+    for (const char* name : {"reverse", "widgetcount", "testability", "nograb", "dograb"})
+        options.append(QCommandLineOption(QString::fromLatin1(name)));
+    return options;
+}
+
+// "-h, --help" and "    --replay FILE": long names line up under each other.
+QString optionNames(const QCommandLineOption& option)
+{
+    QStringList names;
+    bool hasShort = false;
+    for (const QString& name : option.names()) {
+        hasShort = hasShort || name.size() == 1;
+        names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+    }
+    QString text = (hasShort ? QString() : QStringLiteral("    ")) + names.join(QStringLiteral(", "));
+    if (!option.valueName().isEmpty())
+        text += QLatin1Char(' ') + option.valueName();
+    return text;
+}
+
+QString helpText()
+{
+    const QList<QCommandLineOption> options = gameOptions();
+    qsizetype column = 0;
+    for (const QCommandLineOption& option : options)
+        column = std::max(column, optionNames(option).size());
+    QString text = QStringLiteral("Usage: %1 [OPTION]...\n"
+                                  "Gravitix, a falling-block game: fit the falling pieces into full rows.\n\n"
+                                  "Options:\n")
+                       .arg(programName);
+    for (const QCommandLineOption& option : options)
+        text += QStringLiteral("  %1  %2\n").arg(optionNames(option), -int(column)).arg(option.description());
+    text += QStringLiteral("\nQt's own options are taken too, such as -platform NAME, -display DISPLAY and -style STYLE.\n");
+    return text;
+}
+
+CommandLine mistake(const QString& what)
+{
+    return {2, QString(), QStringLiteral("%1: %2 Try '%1 --help'.\n").arg(programName, what)};
+}
+
+} // namespace
+
+CommandLine readCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    // Qt's options have a single dash and long names: -platform, not -p -l -a ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(gameOptions());
+    parser.addOptions(qtOptions());
+    if (!parser.parse(arguments))
+        return mistake(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return mistake(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+    if (parser.isSet(QStringLiteral("help")))
+        return {0, helpText(), QString()};
+    if (parser.isSet(QStringLiteral("version")))
+        return {0, QStringLiteral("%1 %2\n").arg(programName, QStringLiteral(GRAVITIX_VERSION)), QString()};
+    return {};
+}
+
+CommandLine readCommandLine(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return readCommandLine(arguments);
+}
+
+int finishCommandLine(const CommandLine& commandLine)
+{
+    std::fputs(commandLine.out.toLocal8Bit().constData(), stdout);
+    std::fputs(commandLine.err.toLocal8Bit().constData(), stderr);
+    std::fflush(stdout);
+    return commandLine.exitStatus.value_or(0);
+}
+
+} // namespace gravitix

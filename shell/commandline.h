@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace gravitix {
+
+// What the command line asks of a run: to start the game, or to end at once
+// with a status after printing some text (--help, --version, a mistake).
+struct CommandLine {
+    // Set: print out and err, start no window and end with this status.
+    std::optional<int> exitStatus;
+    QString out; // for standard output
+    QString err; // for standard error
+    // An option that changes how the game starts adds its value here.
+};
+
+// Reads the arguments, the program's name first. It needs no QCoreApplication,
+// so that it can run before the QApplication, which needs a display: --help
+// and --version work without one. Qt's own options (-platform, -display,
+// -style, ...) are accepted and left for the QApplication to take.
+CommandLine readCommandLine(const QStringList& arguments);
+CommandLine readCommandLine(int argc, char* argv[]);
+
+// Prints what the command line produced and returns its exit status.
+int finishCommandLine(const CommandLine& commandLine);
+
+} // namespace gravitix
