@@ -14,7 +14,7 @@ namespace gravitix {
 namespace {
 
 using testing::RecordingHooks;
-using testing::SeededRandom;
+using testing::SeedPerGameRandom;
 
 // Keys of the key table, the three panel keys and Enter.
 constexpr std::array tableKeys = {
@@ -139,7 +139,7 @@ TEST(Soak, QuarterMillionRandomEventsKeepTheContainerAndPieceSound)
 {
     RecordingHooks hooks;
     hooks.recording = false;
-    SeededRandom random(1234);
+    SeedPerGameRandom random(1234);
     Engine engine(hooks, random);
     engine.startUp(std::nullopt);
     const GameState& state = engine.state();

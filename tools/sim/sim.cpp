@@ -10,7 +10,6 @@
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,7 @@ public:
     float draw() override
     {
         if (useGenerator)
-            return uniformFloat(generator);
+            return generator.uniformFloat();
         if (queue.empty())
             throw DrawsExhausted{};
         const float r = queue.front();
@@ -37,7 +36,7 @@ public:
     void reseed() override {}
 
     std::deque<float> queue;
-    std::mt19937 generator;
+    SeededRandom generator;
     bool useGenerator = false;
 };
 
