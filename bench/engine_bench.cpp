@@ -19,7 +19,7 @@ using namespace gravitix;
 struct Bench {
     gravitix::testing::RecordingHooks hooks;
     // Fixed seeds, so every run plays the same games.
-    gravitix::testing::SeededRandom random{1};
+    gravitix::testing::SeedPerGameRandom random{1};
     Engine engine{hooks, random};
     EngineProbe probe{engine};
     const GameState& state = engine.state();

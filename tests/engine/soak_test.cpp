@@ -1,45 +1,22 @@
 #include "engine/engine.h"
-#include "engine/keycodes.h"
 #include "tests/support/game.h"
+#include "tests/support/random_player.h"
+#include "tools/sim/script_player.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace gravitix {
 namespace {
 
+using testing::RandomPlayer;
 using testing::RecordingHooks;
-using testing::SeededRandom;
-
-// Keys of the key table, the three panel keys and Enter.
-constexpr std::array tableKeys = {
-    vk::numpad(4), vk::digit(4), vk::left,   vk::letter('J'), vk::numpad(6), vk::digit(6), vk::right,
-    vk::letter('L'), vk::numpad(7), vk::digit(7), vk::home, vk::letter('U'), vk::numpad(9), vk::digit(9),
-    vk::pageUp, vk::letter('O'), vk::numpad(2), vk::digit(2), vk::down, vk::letter('M'), vk::numpad(0),
-    vk::digit(0), vk::insert, vk::space, vk::numpad(5), vk::digit(5), vk::clear, vk::letter('K'),
-    vk::numpad(8), vk::digit(8), vk::up, vk::letter('I'), vk::subtract, vk::minus, vk::letter('P'),
-    vk::add, vk::equals, vk::semicolon, vk::letter('T'), vk::letter('S'), vk::letter('N'), vk::enter};
-
-// The column whose top square lies lowest: where a small piece most likely completes a row.
-int deepestColumn(const Container& c, std::mt19937& rng)
-{
-    int best = 1, bestDepth = -1;
-    for (int column = 1; column <= c.containerWidth; ++column) {
-        int depth = 0;
-        while (depth <= c.containerHeight && c.cellAt(column, depth) == emptyCode)
-            ++depth;
-        if (depth > bestDepth || (depth == bestDepth && rng() % 2 == 0)) {
-            best = column;
-            bestDepth = depth;
-        }
-    }
-    return best;
-}
+using testing::SeedPerGameRandom;
 
 // What must hold after every event, whatever the game is doing.
 void checkInvariants(const GameState& e, std::int64_t event)
@@ -107,27 +84,19 @@ void checkInvariants(const GameState& e, std::int64_t event)
     ASSERT_EQ(e.pieceStats[0], counted);
 }
 
-// Choices that change only between games, as the preferences dialog would.
-void choosePreferences(Engine& e, std::mt19937& rng)
-{
-    Preferences p = e.state().currentPrefs;
-    for (int s = slot::mono; s <= slot::specialsOften; ++s)
-        p[s] = static_cast<std::int16_t>(rng() % 4 != 0); // Mostly on.
-    if (rng() % 4 == 0) { // Small pieces only: many full rows.
-        p[slot::mono] = p[slot::di] = 1;
-        p[slot::tetra] = p[slot::penta] = 0;
-    }
-    if (rng() % 3 == 0) { // Specials often, or none at all.
-        p[slot::specialsOften] = 1;
-    } else if (rng() % 3 == 0) {
-        p[slot::bomb] = p[slot::weight] = p[slot::waterBag] = 0;
-    }
-    p[slot::flipsAllowed] = static_cast<std::int16_t>(rng() % 2);
-    p[slot::containerSize] = static_cast<std::int16_t>(rng() % 3);
-    p[slot::startSpeed] = static_cast<std::int16_t>(rng() % 3);
-    p[slot::initialBlocks] = static_cast<std::int16_t>(rng() % 3);
-    e.applyPreferences(p);
-}
+// The window's part: Timer1 and miPause as the hooks last set them. The random
+// player sends no draws.
+class HooksShell : public ScriptShell {
+public:
+    explicit HooksShell(const RecordingHooks& hooks) : hooks(hooks) {}
+    bool timer1Enabled() const override { return hooks.timerEnabled; }
+    bool pauseEnabled() const override { return hooks.pauseEnabled; }
+    void queueDraws(const std::vector<float>&) override { ADD_FAILURE() << "rand"; }
+    void seedDraws(std::uint32_t) override { ADD_FAILURE() << "seed"; }
+
+private:
+    const RecordingHooks& hooks;
+};
 
 std::vector<Cell> shownCells(const GameState& e)
 {
@@ -139,82 +108,66 @@ TEST(Soak, QuarterMillionRandomEventsKeepTheContainerAndPieceSound)
 {
     RecordingHooks hooks;
     hooks.recording = false;
-    SeededRandom random(1234);
+    SeedPerGameRandom random(1234);
     Engine engine(hooks, random);
     engine.startUp(std::nullopt);
     const GameState& state = engine.state();
+    HooksShell shell(hooks);
+    ScriptPlayer window(engine, shell);
 
-    std::mt19937 rng(987654);
+    RandomPlayer player(987654);
     constexpr std::int64_t events = 250000;
-    std::int16_t steeredPiece = -1;
-    int targetColumn = 1;
     int games = 0, gameOvers = 0, rowRemovals = 0, pauses = 0, pausedTicks = 0, holds = 0;
+    std::int16_t pausedBeforeHold = 0;
     std::array<int, 5> phaseSeen{};
     std::array<int, 3> sizesPlayed{};
     for (std::int64_t event = 0; event < events; ++event) {
-        const unsigned roll = rng() % 1000;
+        const ScriptLine line = player.next(state);
+        ASSERT_EQ(window.refusal(line), std::nullopt) << "event " << event;
         const AnimPhase phaseBefore = state.animPhase;
-        if (state.gameRunning == 0) {
+        const std::int16_t pausedBefore = state.paused;
+        const bool wasRunning = state.gameRunning != 0;
+        const std::vector<Cell> cellsBefore = shownCells(state);
+        window.play(line);
+
+        switch (line.kind) {
+        case LineKind::prefs:
             if (event > 0)
                 ++gameOvers;
-            choosePreferences(engine, rng);
-            engine.onKeyDown(rng() % 2 ? vk::enter : vk::cancel);
-            ++games;
-            ++sizesPlayed[state.container.sizeIndex];
-        } else if (roll < 250) {
-            engine.onKeyDown(tableKeys[rng() % tableKeys.size()]);
-        } else if (roll < 420) {
-            // Each piece is steered towards a column of its own, so that rows fill and go.
-            if (state.pieceStats[0] != steeredPiece) {
-                steeredPiece = state.pieceStats[0];
-                targetColumn = rng() % 2 ? deepestColumn(state.container, rng)
-                                         : 1 + static_cast<int>(rng() % state.container.containerWidth);
-            }
-            const int column = state.piece.shown.cells[1].column;
-            engine.onKeyDown(column > targetColumn ? vk::left : column < targetColumn ? vk::right : vk::space);
-        } else if (roll < 460) {
-            engine.onKeyDown(static_cast<int>(rng() % 256));
-        } else if (roll < 480) {
-            // The menu's Pause: it must take effect while a game runs.
-            const std::int16_t before = state.paused;
-            engine.togglePause();
-            ASSERT_EQ(state.paused, 1 - before) << "event " << event;
+            break;
+        case LineKind::pause:
+            // The menu's Pause must take effect while a game runs.
+            ASSERT_EQ(state.paused, 1 - pausedBefore) << "event " << event;
             ++pauses;
-        } else if (roll < 485) {
-            // A question from the menu, with timer ticks arriving while it is up: the
-            // piece stands still, and the game comes back exactly as paused as it was.
-            const std::int16_t before = state.paused;
-            {
-                HeldGame held(engine);
-                for (int i = 0; i < 3; ++i) {
-                    const std::vector<Cell> cells = shownCells(state);
-                    const bool falling = state.animPhase == AnimPhase::fall;
-                    engine.tick();
-                    if (falling && state.gameRunning != 0) {
-                        ASSERT_EQ(shownCells(state), cells) << "event " << event;
-                    }
-                }
-            }
-            ASSERT_EQ(state.paused, before) << "event " << event;
+            break;
+        case LineKind::hold:
+            pausedBeforeHold = pausedBefore;
             ++holds;
-        } else if (roll < 486) {
-            engine.newGame(); // The menu's New, in the middle of a game.
+            break;
+        case LineKind::release:
+            // The game comes back exactly as paused as it was.
+            ASSERT_EQ(state.paused, pausedBeforeHold) << "event " << event;
+            break;
+        case LineKind::tick:
+            // A tick while the game is held or the player has paused moves nothing.
+            if (pausedBefore == 1 && phaseBefore == AnimPhase::fall && state.gameRunning != 0) {
+                ASSERT_EQ(shownCells(state), cellsBefore) << "event " << event;
+                if (!window.modalUp())
+                    ++pausedTicks;
+            }
+            break;
+        default: break;
+        }
+        if ((line.kind == LineKind::key && !wasRunning) || line.kind == LineKind::newGame) {
             ++games;
             ++sizesPlayed[state.container.sizeIndex];
-        } else {
-            // A tick while the player has paused moves nothing.
-            const std::vector<Cell> cells = shownCells(state);
-            const bool stillPaused = state.paused == 1 && state.animPhase == AnimPhase::fall;
-            engine.tick();
-            if (stillPaused) {
-                ASSERT_EQ(shownCells(state), cells) << "event " << event;
-                ++pausedTicks;
-            }
         }
         if (state.animPhase == AnimPhase::rowRemovalPause && phaseBefore != AnimPhase::rowRemovalPause)
             ++rowRemovals;
         ++phaseSeen[static_cast<std::size_t>(state.animPhase)];
-        checkInvariants(state, event);
+        // Before the first game there is no container yet.
+        if (games > 0)
+            checkInvariants(state, event);
         if (::testing::Test::HasFatalFailure())
             return;
     }

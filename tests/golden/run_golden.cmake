@@ -1,15 +1,34 @@
 # Runs gravitix-sim on one script and compares its trace, its error text and
-# its exit code with the expected ones.
-#   cmake -DSIM=... -DSCRIPT=x.gxs -DEXPECTED=x.out -DCODE=0 [-DERRORS=x.err] -DACTUAL=dir -P run_golden.cmake
-execute_process(COMMAND ${SIM} ${SCRIPT}
-  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+# its exit code with the expected ones. With -DVERIFY=ON it runs
+# gravitix-sim --verify instead, which must print the last score of the
+# expected trace ("score 0" when it shows none), with the same errors and code.
+#   cmake -DSIM=... -DSCRIPT=x.gxs -DEXPECTED=x.out -DCODE=0 [-DERRORS=x.err] -DACTUAL=dir [-DVERIFY=ON] -P run_golden.cmake
 get_filename_component(name ${SCRIPT} NAME_WE)
-file(WRITE ${ACTUAL}/${name}.out "${out}")
 file(READ ${EXPECTED} want)
+if(VERIFY)
+  execute_process(COMMAND ${SIM} --verify ${SCRIPT}
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+  set(score 0)
+  string(REGEX MATCHALL "(^|\n)score \"[^\"\n]*\"" shown "${want}")
+  if(shown)
+    list(GET shown -1 last)
+    string(REGEX REPLACE ".*score \" *([^\"]*)\"" "\\1" score "${last}")
+  endif()
+  set(want "score ${score}\n")
+  set(name ${name}.verify)
+else()
+  execute_process(COMMAND ${SIM} ${SCRIPT}
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+endif()
+file(WRITE ${ACTUAL}/${name}.out "${out}")
 set(failed FALSE)
 if(NOT out STREQUAL want)
-  execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL}/${name}.out)
-  message(SEND_ERROR "${name}: the trace differs from ${EXPECTED}")
+  if(VERIFY)
+    message(SEND_ERROR "${name}: printed \"${out}\", expected \"${want}\"")
+  else()
+    execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL}/${name}.out)
+    message(SEND_ERROR "${name}: the trace differs from ${EXPECTED}")
+  endif()
 endif()
 if(NOT code STREQUAL CODE)
   message(SEND_ERROR "${name}: exit code ${code}, expected ${CODE}")

@@ -61,6 +61,14 @@ TEST(Sim, MalformedLinesStopWithTheirLineNumberAndRunNothingOfTheLine)
         {"hold\nkey 78\n", "line 2: key is not allowed while a modal window is up\n"},
         {"hold\nnew\n", "line 2: new is not allowed while a modal window is up\n"},
         {"# comment\n\n   \nkey 999\n", "line 4: number out of range: 999\n"},
+        {"at\n", "line 1: at takes 1 number\n"},
+        {"at 5 6\n", "line 1: at takes 1 number\n"},
+        {"at 5ms\n", "line 1: not a number: 5ms\n"},
+        {"at 1.5\n", "line 1: not a number: 1.5\n"},
+        {"at -1\n", "line 1: number out of range: -1\n"},
+        {"at 2147483648\n", "line 1: number out of range: 2147483648\n"},
+        {"hold\nat x\n", "line 2: not a number: x\n"},
+        {"hold\nfoo 1\n", "line 2: foo is not allowed while a modal window is up\n"},
         {"key 78\r\nkey 300\r\n", "line 2: number out of range: 300\n"},
     };
     for (const Case& c : cases) {
@@ -130,6 +138,61 @@ TEST(Sim, PauseActsOnlyWhileTheMenuItemIsEnabled)
     const Result running = simulate(plainPrefs + threeSingles + "new\npause\npause\n");
     EXPECT_NE(running.out.find("> pause\npausemenu 1 1\nstatus \"Paused\"\n> pause\npausemenu 1 0\nstatus \"\"\n"),
               std::string::npos);
+}
+
+TEST(Sim, AtLinesPrintNothingAndChangeNothingEvenWhileHeld)
+{
+    const std::string game = plainPrefs + threeSingles + "new\n";
+    const Result plain = simulate(game + "hold\ntick\nrelease\ntick\ndump\n");
+    const Result timed =
+        simulate("at 0\n" + game + "at 2147483647\nhold\nat +5\ntick\nat -0\nrelease\nat 007\ntick\nat 3\ndump\nat 9\n");
+    EXPECT_EQ(timed.code, 0);
+    EXPECT_EQ(timed.err, "");
+    EXPECT_EQ(timed.out, plain.out);
+}
+
+TEST(Sim, VerifyPrintsOnlyTheLastScoreShownWhateverTheExitCode)
+{
+    // A square fills the two bottom rows of the medium container at normal
+    // speed; the score label shows 20 once the row-removal pause has ended and
+    // the next piece is dealt.
+    const std::string sparse = "rand 0.9 0 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1\n";
+    const std::string rowsFilled = "prefs 1 1 1 1 1 1 1 1 0 1 0 1 1 1 1 2\n" + sparse + sparse + sparse + sparse +
+                                   "rand 0.9 0.5 0.9 0.5 0.9 0.5 0.9 0.5 0.1 0.1 0.9 0.5 0.9 0.5 0.9 0.5 0.9 0.5\n"
+                                   "rand 0.9 0.25 0.9 0.25 0.9 0.25 0.9 0.25 0.1 0.1 0.9 0.25 0.9 0.25 0.9 0.25 0.9 0.25\n"
+                                   "rand 0.5 0.9 0.9 0.5 0.01 0.5 0.01\nnew\nkey 32\n";
+    struct Case {
+        std::string script;
+        int code;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        // No game yet: the label is empty.
+        {"", 0, "score 0\n", ""},
+        {"key 78\ndump\n", 0, "score 0\n", ""},
+        {rowsFilled, 0, "score 0\n", ""},
+        {rowsFilled + "rand 0.5 0.01\ntick\ndump\n", 0, "score 20\n", ""},
+        // The malformed line runs nothing.
+        {rowsFilled + "rand 0.5 0.01\ntick\nkey 999\n", 2, "score 20\n", "line 13: number out of range: 999\n"},
+        // The tick shows 20 before its deal runs dry, but its block is never printed.
+        {rowsFilled + "tick\n", 3, "score 0\n", "line 11: random draws exhausted\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::istringstream in(c.script);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(gravitix::sim::verify(in, out, err), c.code);
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), c.err);
+        // The trace of the same script shows that score last, and exits alike.
+        const Result traced = simulate(c.script);
+        EXPECT_EQ(traced.code, c.code);
+        const std::size_t last = traced.out.rfind("\nscore \"");
+        const std::string shown = last == std::string::npos ? "" : traced.out.substr(last + 9, traced.out.find('"', last + 9) - last - 9);
+        EXPECT_EQ("score " + std::to_string(shown.empty() ? 0 : std::stoi(shown)) + "\n", c.out);
+    }
 }
 
 TEST(Sim, DumpBeforeTheFirstGamePrintsNothing)

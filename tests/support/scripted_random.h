@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <random>
 #include <vector>
 
 namespace gravitix::testing {
@@ -38,17 +37,17 @@ private:
     std::size_t next = 0;
 };
 
-// Draws from a seeded Mersenne Twister; a reseed moves on to the next seed, so a
+// Draws from the built-in generator; a reseed moves on to the next seed, so a
 // run is the same every time.
-class SeededRandom : public Random {
+class SeedPerGameRandom : public Random {
 public:
-    explicit SeededRandom(std::uint32_t seed) : seed(seed), generator(seed) {}
-    float draw() override { return uniformFloat(generator); }
+    explicit SeedPerGameRandom(std::uint32_t seed) : seed(seed), generator(seed) {}
+    float draw() override { return generator.uniformFloat(); }
     void reseed() override { generator.seed(++seed); }
 
 private:
     std::uint32_t seed;
-    std::mt19937 generator;
+    SeededRandom generator;
 };
 
 } // namespace gravitix::testing

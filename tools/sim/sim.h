@@ -9,4 +9,11 @@ namespace gravitix::sim {
 // random draws ran out.
 int run(std::istream& script, std::ostream& out, std::ostream& err);
 
+// Runs a script as run() does, with the same errors and exit code, but prints no
+// trace: at the end, whatever the exit code, one line "score N", N the number in
+// the score label at the end of the last block the trace would have printed (so
+// after a malformed line or the draws running dry, the score before that line),
+// 0 while the label has shown no score.
+int verify(std::istream& script, std::ostream& out, std::ostream& err);
+
 } // namespace gravitix::sim

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// gravitix-sim run with these arguments in a folder of its own, which holds the
+// script files named in the table.
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "gravitix-sim-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        write("scores.gxs", "prefs 1 1 1 1 1 1 1 1 0 1 0 1 1 1 1 2\n"
+                            "rand 0.9 0 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1\n"
+                            "rand 0.9 0 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1\n"
+                            "rand 0.9 0 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1\n"
+                            "rand 0.9 0 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1\n"
+                            "rand 0.9 0.5 0.9 0.5 0.9 0.5 0.9 0.5 0.1 0.1 0.9 0.5 0.9 0.5 0.9 0.5 0.9 0.5\n"
+                            "rand 0.9 0.25 0.9 0.25 0.9 0.25 0.9 0.25 0.1 0.1 0.9 0.25 0.9 0.25 0.9 0.25 0.9 0.25\n"
+                            "rand 0.5 0.9 0.9 0.5 0.01 0.5 0.01 0.5 0.01\nnew\nat 20\nkey 32\nat 900\ntick\n");
+        write("panels.gxs", "key 78\nat 5\nkey 78\n");
+        write("bad.gxs", "key 78\nkey 300\n");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(folder / name, std::ios::binary) << text; }
+
+    Outcome sim(const std::string& arguments)
+    {
+        const std::string command = "cd '" + folder.string() + "' && '" GRAVITIX_SIM "' " + arguments + " >out 2>err";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(folder / "out"), fileText(folder / "err")};
+    }
+
+    fs::path folder;
+};
+
+TEST_F(CommandLine, VerifyPrintsTheLastScoreAndUsageErrorsPrintOneLine)
+{
+    const std::string usage = "usage: gravitix-sim [SCRIPT] | gravitix-sim --verify SCRIPT\n";
+    struct Case {
+        const char* arguments;
+        int code;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"--verify scores.gxs", 0, "score 20\n", ""},
+        {"--verify panels.gxs", 0, "score 0\n", ""},
+        {"--verify bad.gxs", 2, "score 0\n", "line 2: number out of range: 300\n"},
+        {"panels.gxs", 0, "> start\npanels 2 0\n> key 78\npanels 0 0\n> key 78\npanels 1 0\n", ""},
+        {"< panels.gxs", 0, "> start\npanels 2 0\n> key 78\npanels 0 0\n> key 78\npanels 1 0\n", ""},
+        // Nothing runs: no trace and no score.
+        {"--verify", 2, "", usage},
+        {"--verify scores.gxs panels.gxs", 2, "", usage},
+        {"scores.gxs panels.gxs", 2, "", usage},
+        {"--verify missing.gxs", 2, "", "cannot open missing.gxs\n"},
+        {"missing.gxs", 2, "", "cannot open missing.gxs\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome outcome = sim(c.arguments);
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "tools/sim/script_player.h"
+
+namespace gravitix {
+
+float ScriptDraws::draw()
+{
+    if (fromGenerator)
+        return generator.uniformFloat();
+    if (queued.empty())
+        throw DrawsExhausted{};
+    const float r = queued.front();
+    queued.pop_front();
+    return r;
+}
+
+void ScriptDraws::queue(const std::vector<float>& draws)
+{
+    queued.insert(queued.end(), draws.begin(), draws.end());
+    fromGenerator = false;
+}
+
+void ScriptDraws::seed(std::uint32_t seed)
+{
+    generator.seed(seed);
+    fromGenerator = true;
+}
+
+std::optional<std::string> ScriptPlayer::refusal(const ScriptLine& line) const
+{
+    if (line.kind == LineKind::blank)
+        return std::nullopt;
+    // Keys and menus do not reach the main window while a modal window is up,
+    // whatever else is wrong with the line.
+    if (held.has_value() && !allowedWhileModal(line))
+        return commandName(line) + " is not allowed while a modal window is up";
+    if (line.kind == LineKind::malformed)
+        return line.reason;
+    if (line.kind == LineKind::release && !held.has_value())
+        return "release without hold";
+    return std::nullopt;
+}
+
+void ScriptPlayer::play(const ScriptLine& line)
+{
+    switch (line.kind) {
+    case LineKind::rand: shell.queueDraws(line.draws); return;
+    case LineKind::seed: shell.seedDraws(line.number); return;
+    case LineKind::prefs: engine.applyPreferences(line.prefs); return;
+    case LineKind::key: engine.onKeyDown(static_cast<int>(line.number)); return;
+    case LineKind::tick: tick(); return;
+    case LineKind::ticks:
+        for (std::uint32_t i = 0; i < line.number; ++i)
+            tick();
+        return;
+    case LineKind::newGame: engine.newGame(); return;
+    case LineKind::pause:
+        if (shell.pauseEnabled())
+            engine.togglePause();
+        return;
+    case LineKind::hold: held.emplace(engine); return;
+    case LineKind::release: held.reset(); return;
+    case LineKind::blank:
+    case LineKind::malformed:
+    case LineKind::dump:
+    case LineKind::at: return;
+    }
+}
+
+void ScriptPlayer::tick()
+{
+    // Timer1 delivers nothing while it is disabled.
+    if (shell.timer1Enabled())
+        engine.tick();
+}
+
+} // namespace gravitix

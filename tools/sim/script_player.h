@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/engine.h"
+#include "engine/random.h"
+#include "tools/sim/script.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gravitix {
+
+// Thrown by ScriptDraws when a draw is needed and none is queued.
+struct DrawsExhausted {};
+
+// The sim's draws: the numbers of rand lines in order, or after a seed line the
+// built-in generator seeded with it. Whichever of the two came last deals; a new
+// game reseeds neither, and numbers queued earlier stay queued.
+class ScriptDraws : public Random {
+public:
+    float draw() override;
+    void reseed() override {}
+
+    void queue(const std::vector<float>& draws);
+    void seed(std::uint32_t seed);
+
+private:
+    std::deque<float> queued;
+    SeededRandom generator;
+    bool fromGenerator = false;
+};
+
+// What a script reaches besides the engine: what the main window shows of
+// Timer1 and miPause, and where the draws of rand and seed lines go.
+class ScriptShell {
+public:
+    virtual ~ScriptShell() = default;
+    virtual bool timer1Enabled() const = 0;
+    virtual bool pauseEnabled() const = 0;
+    virtual void queueDraws(const std::vector<float>& draws) = 0;
+    virtual void seedDraws(std::uint32_t seed) = 0;
+};
+
+// Plays script lines on an engine as the main window receives the events: a
+// tick reaches the engine only while Timer1 is enabled, the menu's Pause only
+// while miPause is, and hold and release open and close a modal window, which
+// holds the game meanwhile.
+class ScriptPlayer {
+public:
+    ScriptPlayer(Engine& engine, ScriptShell& shell) : engine(engine), shell(shell) {}
+
+    // Why this line is malformed at this point of the script, or nothing: a line
+    // that may not come while a modal window is up, a malformed line, a release
+    // without hold. Blank lines never are.
+    std::optional<std::string> refusal(const ScriptLine& line) const;
+    // Plays a line that refusal() lets through; blank, dump and at lines change
+    // nothing.
+    void play(const ScriptLine& line);
+
+    bool modalUp() const { return held.has_value(); }
+
+private:
+    void tick();
+
+    Engine& engine;
+    ScriptShell& shell;
+    std::optional<HeldGame> held;
+};
+
+} // namespace gravitix
