@@ -4,16 +4,17 @@
 
 namespace gravitix {
 
-void TimeSeededRandom::reseed()
+std::uint32_t timeOfDaySeed()
 {
-    if (forcedSeed) {
-        generator.seed(*forcedSeed);
-        forcedSeed.reset();
-        return;
-    }
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
-    generator.seed(static_cast<std::uint32_t>(micros ^ (micros >> 32)));
+    return static_cast<std::uint32_t>(micros ^ (micros >> 32));
+}
+
+void TimeSeededRandom::reseed()
+{
+    generator.seed(forcedSeed.value_or(timeOfDaySeed()));
+    forcedSeed.reset();
 }
 
 } // namespace gravitix

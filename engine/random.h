@@ -42,6 +42,9 @@ private:
     std::uint32_t seededWith = std::mt19937::default_seed;
 };
 
+// A seed from the time of day, different from one microsecond to the next.
+std::uint32_t timeOfDaySeed();
+
 // The game's generator: the built-in one, reseeded at every new game from the
 // time of day, or from a seed forced for that one game, so that a recorded game
 // can be dealt again.

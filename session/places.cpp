@@ -1,6 +1,5 @@
 #include "session/places.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -30,6 +29,8 @@ Places findPlaces(const Surroundings& s)
     Places places;
     const QString configHome = s.configHome.isEmpty() ? s.home + QStringLiteral("/.config") : s.configHome;
     places.dataDir = configHome + QStringLiteral("/GRVX");
+    const QString dataHome = s.dataHome.isEmpty() ? s.home + QStringLiteral("/.local/share") : s.dataHome;
+    places.gamesDir = dataHome + QStringLiteral("/gravitix/games");
 
     // The layout whose wave files are there; an installed copy wins where neither is whole.
     Layout layout = installed;
@@ -47,9 +48,11 @@ Surroundings currentSurroundings()
 {
     return {
         .configHome = qEnvironmentVariable("XDG_CONFIG_HOME"),
+        .dataHome = qEnvironmentVariable("XDG_DATA_HOME"),
         .home = QDir::homePath(),
         .currentDir = QDir::currentPath(),
-        .executableDir = QCoreApplication::applicationDirPath(),
+        // The kernel's word for the running program, so that no application object is needed.
+        .executableDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath(),
     };
 }
 

@@ -12,11 +12,14 @@ struct Places {
     QString soundDir;
     // The speaker module, loaded when sound is first switched on.
     QString audioModule;
+    // The recordings of played games: the user's data folder followed by /gravitix/games.
+    QString gamesDir;
 };
 
 // What the places are found from: the environment and the program's own location.
 struct Surroundings {
     QString configHome;    // $XDG_CONFIG_HOME, empty when unset
+    QString dataHome;      // $XDG_DATA_HOME, empty when unset
     QString home;          // the user's home folder
     QString currentDir;    // the folder the program was started in
     QString executableDir; // the folder of the running program
@@ -29,7 +32,7 @@ struct Surroundings {
 // game's own. No path is built in: a copied or moved prefix works as it is.
 Places findPlaces(const Surroundings& surroundings);
 
-// The surroundings of this process; needs a QCoreApplication for the program's folder.
+// The surroundings of this process.
 Surroundings currentSurroundings();
 
 } // namespace gravitix

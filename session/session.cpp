@@ -50,7 +50,17 @@ Session::Entry Session::enterHighScore(std::int32_t score, const QString& answer
         return Entry::none;
     const std::string name = playerName.toStdString();
     const bool stored = save([&](PrefsFile& file) { insertHighScore(file.hiNames, file.hiScores, score, name); });
+    if (stored && gameRecorder.recording())
+        games.linkEntry(gameRecorder.file(), score, name);
     return stored ? Entry::saved : Entry::notSaved;
+}
+
+void Session::endRecording(GameEnd end)
+{
+    if (!gameRecorder.recording())
+        return;
+    gameRecorder.endGame(end);
+    games.prune(saved);
 }
 
 void Session::findSoundOutput()

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "prefs/prefsfile.h"
 #include "session/places.h"
+#include "session/recordings.h"
 
 #include <QString>
 
@@ -49,6 +50,13 @@ public:
     enum class Entry { none, saved, notSaved };
     Entry enterHighScore(std::int32_t score, const QString& answer);
 
+    // The recorded games, and the recording of the game being played.
+    const Recordings& recordings() const { return games; }
+    GameRecorder& recorder() { return gameRecorder; }
+    // The recording of the game being played ends as it ended; the folder keeps
+    // the last hundred games and every game in the table.
+    void endRecording(GameEnd end);
+
     // Asks once whether the system has a sound output, loading the speaker.
     void findSoundOutput();
     std::int16_t waveDevicePresent() const { return wavePresent; }
@@ -59,6 +67,8 @@ private:
     bool save(const std::function<void(PrefsFile&)>& change);
 
     Places where;
+    Recordings games{where.gamesDir};
+    GameRecorder gameRecorder{games};
     std::optional<Preferences> startPrefs;
     PrefsFile saved = defaultPrefsFile();
     QString playerName = QStringLiteral("Anonymous");

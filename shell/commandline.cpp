@@ -19,6 +19,10 @@ QList<QCommandLineOption> gameOptions()
     return {
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and end.")},
         {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version and end.")},
+        {QStringLiteral("replay"),
+         QStringLiteral("Show a recorded game again ('best': the table's best)."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("resume"), QStringLiteral("Go on with the last game that was cut short.")},
     };
 }
 
@@ -69,7 +73,7 @@ QString helpText()
 
 CommandLine mistake(const QString& what)
 {
-    return {2, QString(), QStringLiteral("%1: %2 Try '%1 --help'.\n").arg(programName, what)};
+    return {2, QString(), QStringLiteral("%1: %2 Try '%1 --help'.\n").arg(programName, what), {}, false};
 }
 
 } // namespace
@@ -86,10 +90,17 @@ CommandLine readCommandLine(const QStringList& arguments)
     if (!parser.positionalArguments().isEmpty())
         return mistake(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
     if (parser.isSet(QStringLiteral("help")))
-        return {0, helpText(), QString()};
+        return {0, helpText(), QString(), {}, false};
     if (parser.isSet(QStringLiteral("version")))
-        return {0, QStringLiteral("%1 %2\n").arg(programName, QStringLiteral(GRAVITIX_VERSION)), QString()};
-    return {};
+        return {0, QStringLiteral("%1 %2\n").arg(programName, QStringLiteral(GRAVITIX_VERSION)), QString(), {}, false};
+    CommandLine start;
+    start.replay = parser.value(QStringLiteral("replay"));
+    start.resume = parser.isSet(QStringLiteral("resume"));
+    if (start.resume && parser.isSet(QStringLiteral("replay")))
+        return mistake(QStringLiteral("--replay and --resume cannot go together."));
+    if (parser.isSet(QStringLiteral("replay")) && start.replay.isEmpty())
+        return mistake(QStringLiteral("--replay needs a file."));
+    return start;
 }
 
 CommandLine readCommandLine(int argc, char* argv[])

@@ -15,6 +15,10 @@ struct CommandLine {
     QString out; // for standard output
     QString err; // for standard error
     // An option that changes how the game starts adds its value here.
+    // --replay FILE: the recording (or "best", the top of the table) to show.
+    QString replay;
+    // --resume: the game that was cut short, where it stopped.
+    bool resume = false;
 };
 
 // Reads the arguments, the program's name first. It needs no QCoreApplication,

@@ -1,5 +1,6 @@
 #include "shell/frmgravitix.h"
 
+#include "session/replay.h"
 #include "session/session.h"
 #include "shell/fabout.h"
 #include "shell/fpreferences.h"
@@ -14,6 +15,7 @@
 #include "view/twips.h"
 
 #include <QCloseEvent>
+#include <cstdio>
 #include <QResizeEvent>
 #include <QCoreApplication>
 #include <QIcon>
@@ -44,6 +46,48 @@ QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry)
 }
 
 } // namespace
+
+void WindowDraws::reseed()
+{
+    // A replayed game is dealt as its script says.
+    if (replaying)
+        return;
+    fromScript = false;
+    game.reseed();
+}
+
+class FrmGravitix::Hold {
+public:
+    explicit Hold(FrmGravitix& window) : window(window)
+    {
+        if (window.holds++ != 0)
+            return;
+        // A replay waits under the window; a game is held as designed.
+        if (window.replay == nullptr) {
+            window.input(scriptEvent(LineKind::hold));
+        } else if (!window.replay->paused()) {
+            window.replay->togglePause();
+            heldReplay = true;
+        }
+    }
+    ~Hold()
+    {
+        if (--window.holds != 0)
+            return;
+        if (window.replay != nullptr) {
+            if (heldReplay)
+                window.replay->togglePause();
+        } else {
+            window.input(scriptEvent(LineKind::release));
+        }
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    FrmGravitix& window;
+    bool heldReplay = false;
+};
 
 FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
     : QMainWindow(parent), Screen(engine), session(session), Timer1(this)
@@ -77,7 +121,7 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { engine.tick(); });
+    connect(&Timer1, &QTimer::timeout, this, [this] { input(scriptEvent(LineKind::tick)); });
 
     createMenus();
     // The window is the client area and the menu bar, and keeps that size.
@@ -100,6 +144,130 @@ void FrmGravitix::startUp()
 {
     // Applies the panels to this window, which exists by now but stays hidden.
     engine.startUp(session.preferencesRead());
+}
+
+void FrmGravitix::queueDraws(const std::vector<float>& numbers)
+{
+    draws.script.queue(numbers);
+    draws.fromScript = true;
+}
+
+void FrmGravitix::seedDraws(std::uint32_t seed)
+{
+    if (draws.replaying) {
+        draws.script.seed(seed);
+        draws.fromScript = true;
+    } else {
+        draws.game.forceNextSeed(seed);
+    }
+}
+
+void FrmGravitix::input(const ScriptLine& event)
+{
+    const GameState& s = engine.state();
+    const bool running = s.gameRunning != 0;
+    const auto dealt = s.pieceStats[0];
+    // New, or a key while no game runs (Enter), may start a game: the seed it is
+    // dealt from is chosen first, so that its recording can begin with it.
+    const bool mayStart = !draws.replaying && (event.kind == LineKind::newGame || (!running && event.kind == LineKind::key));
+    const Preferences prefs = s.currentPrefs;
+    const std::uint32_t seed = mayStart ? timeOfDaySeed() : 0;
+    if (mayStart)
+        draws.game.forceNextSeed(seed);
+    else
+        // Recorded first: what the event sets off comes after it.
+        session.recorder().record(event);
+
+    player.play(event);
+
+    if (mayStart && (event.kind == LineKind::newGame || s.gameRunning != 0)) {
+        session.endRecording(GameEnd::abandoned);
+        session.recorder().startGame(prefs, seed);
+        session.recorder().record(event);
+        session.recorder().flush();
+    } else if (running && s.gameRunning == 0) {
+        session.endRecording(GameEnd::over);
+    } else if (s.pieceStats[0] != dealt || event.kind == LineKind::pause || event.kind == LineKind::hold) {
+        // Whatever ends the program from here on, the game is there up to this piece.
+        session.recorder().flush();
+    }
+}
+
+void FrmGravitix::startGame() { input(scriptEvent(LineKind::newGame)); }
+
+std::string FrmGravitix::resumeGame(const QString& file, const std::vector<ScriptLine>& lines)
+{
+    draws.replaying = true;
+    std::string problem;
+    for (std::size_t n = 0; n < lines.size() && problem.empty(); ++n) {
+        const ScriptLine& line = lines[n];
+        if (const std::optional<std::string> refusal = player.refusal(line)) {
+            problem = "line " + std::to_string(n + 1) + ": " + *refusal;
+            break;
+        }
+        try {
+            player.play(line);
+        } catch (const DrawsExhausted&) {
+            problem = "line " + std::to_string(n + 1) + ": random draws exhausted";
+        }
+    }
+    draws.replaying = false;
+    if (!problem.empty())
+        return problem;
+    if (engine.state().gameRunning == 0)
+        return "its game has no piece left to play";
+    session.recorder().continueGame(file, lastTime(lines));
+    // A modal window that was up is gone; the game waits, paused, for the player.
+    if (player.modalUp())
+        input(scriptEvent(LineKind::release));
+    if (engine.state().paused == 0)
+        input(scriptEvent(LineKind::pause));
+    session.recorder().flush();
+    menusChanged();
+    return {};
+}
+
+void FrmGravitix::startReplay(std::vector<ScriptLine> lines)
+{
+    // The engine starts as the headless driver's does: the built-in preferences,
+    // the draws of the script.
+    draws.replaying = true;
+    draws.fromScript = true;
+    engine.startUp(std::nullopt);
+    Replay::Window window{
+        .tickInterval = [this] { return view().timerInterval; },
+        .piecesDealt = [this] { return static_cast<int>(engine.state().pieceStats[0]); },
+        .reset =
+            [this] {
+                if (player.modalUp())
+                    player.play(scriptEvent(LineKind::release));
+                draws.script = ScriptDraws();
+                engine.startUp(std::nullopt);
+            },
+        .ended =
+            [](const std::string& problem) {
+                if (!problem.empty())
+                    std::fprintf(stderr, "gravitix: the replay stops at %s\n", problem.c_str());
+            },
+    };
+    replay = std::make_unique<Replay>(std::move(lines), player, std::move(window));
+    timerChanged();
+    labelsChanged();
+    replay->start();
+}
+
+void FrmGravitix::replayKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Space: replay->togglePause(); break;
+    case Qt::Key_Right: replay->stepPiece(); break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: replay->faster(); break;
+    case Qt::Key_Minus: replay->slower(); break;
+    case Qt::Key_Home: replay->restart(); break;
+    case Qt::Key_Escape: endProgram(); break;
+    default: break;
+    }
 }
 
 void FrmGravitix::createMenus()
@@ -147,19 +315,22 @@ void FrmGravitix::createMenus()
 
 void FrmGravitix::askNewGame()
 {
+    // A replay is only watched: its game is not the player's to change.
+    if (replay != nullptr)
+        return;
     bool yes = true;
     {
-        HeldGame held(engine);
+        const Hold held(*this);
         if (engine.state().gameRunning != 0)
             yes = askQuestion(this, QStringLiteral("Do you want to abort current game?"));
     }
     if (yes)
-        engine.newGame();
+        startGame();
 }
 
 bool FrmGravitix::confirmQuit()
 {
-    HeldGame held(engine);
+    const Hold held(*this);
     return engine.state().gameRunning == 0 || askQuestion(this, QStringLiteral("Do you want to quit?"));
 }
 
@@ -169,13 +340,17 @@ void FrmGravitix::endProgram()
         return;
     ending = true;
     Timer1.stop();
+    // The player's quit: the game, if one runs, is not to be resumed.
+    session.endRecording(GameEnd::quit);
     // Closes every window, this one included, and leaves the event loop.
     QCoreApplication::quit();
 }
 
 void FrmGravitix::switchPause()
 {
-    engine.togglePause();
+    if (replay != nullptr)
+        return;
+    input(scriptEvent(LineKind::pause));
     // The check mark follows the game, not the click.
     menusChanged();
 }
@@ -194,7 +369,7 @@ void FrmGravitix::askExit()
 
 void FrmGravitix::showHelp()
 {
-    HeldGame held(engine);
+    const Hold held(*this);
     if (help == nullptr)
         help = new FrmHelp(helpPage, this);
     help->showHelpIndex();
@@ -202,7 +377,7 @@ void FrmGravitix::showHelp()
 
 void FrmGravitix::showAbout()
 {
-    HeldGame held(engine);
+    const Hold held(*this);
     if (about == nullptr)
         about = new Fabout(this);
     about->exec();
@@ -219,7 +394,13 @@ void FrmGravitix::closeEvent(QCloseEvent* event)
     endProgram();
 }
 
-void FrmGravitix::keyPressEvent(QKeyEvent* event) { if (const std::optional<int> code = virtualKeyCode(*event)) engine.onKeyDown(*code); }
+void FrmGravitix::keyPressEvent(QKeyEvent* event)
+{
+    if (replay != nullptr)
+        replayKey(event->key());
+    else if (const std::optional<int> code = virtualKeyCode(*event))
+        input(scriptEvent(LineKind::key, static_cast<std::uint32_t>(*code)));
+}
 
 void FrmGravitix::resizeEvent(QResizeEvent* event)
 {
@@ -246,7 +427,7 @@ void FrmGravitix::panelsChanged()
 void FrmGravitix::labelsChanged()
 {
     LScore->setText(QString::fromStdString(view().scoreText));
-    LStatus->setText(QString::fromStdString(view().statusText));
+    LStatus->setText(replay != nullptr ? QStringLiteral("Replay") : QString::fromStdString(view().statusText));
 }
 
 void FrmGravitix::menusChanged()
@@ -261,7 +442,8 @@ void FrmGravitix::timerChanged()
     // A new interval restarts a running timer, so only a real change is applied.
     if (Timer1.interval() != view().timerInterval)
         Timer1.setInterval(view().timerInterval);
-    if (!view().timerEnabled)
+    // A replay keeps its own time.
+    if (!view().timerEnabled || replay != nullptr)
         Timer1.stop();
     else if (!Timer1.isActive())
         Timer1.start();
@@ -271,6 +453,9 @@ void FrmGravitix::playCue(std::int16_t cue) { session.playCue(cue, engine.state(
 
 void FrmGravitix::recordHighScore()
 {
+    // A replayed game is not the player's: nothing is entered or saved.
+    if (draws.replaying)
+        return;
     const std::int32_t score = engine.state().score;
     if (!session.entersHighScores(score))
         return;
@@ -288,7 +473,7 @@ void FrmGravitix::recordHighScore()
 
 void FrmGravitix::showHighScores()
 {
-    HeldGame held(engine);
+    const Hold held(*this);
     if (hiScoresWindow == nullptr)
         hiScoresWindow = new FrmHisc(this);
     hiScoresWindow->showHighScores(session.preferencesFile().hiNames, session.preferencesFile().hiScores);
@@ -296,16 +481,20 @@ void FrmGravitix::showHighScores()
 
 void FrmGravitix::askEraseHighScores()
 {
-    HeldGame held(engine);
+    if (replay != nullptr)
+        return;
+    const Hold held(*this);
     if (askQuestion(this, QStringLiteral("Do you want to erase the scores?")))
         tellIfNotSaved(session.eraseHighScores());
 }
 
 void FrmGravitix::showPreferences()
 {
-    HeldGame held(engine);
+    if (replay != nullptr)
+        return;
+    const Hold held(*this);
     if (preferencesWindow == nullptr) {
-        const auto accept = [this](const Preferences& prefs) { engine.applyPreferences(prefs); };
+        const auto accept = [this](const Preferences& prefs) { input(prefsEvent(prefs)); };
         const auto save = [this](const Preferences& prefs) { tellIfNotSaved(session.savePreferences(prefs)); };
         preferencesWindow = new FPreferences(this, engine.state().defaultPrefs, accept, save);
     }

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "screen/screen.h"
+#include "tools/sim/script_player.h"
 #include "view/tileset.h"
 
 #include <QMainWindow>
@@ -26,13 +27,29 @@ class FrmHelp;
 class FrmHisc;
 class Session;
 class PreviewPanel;
+class Replay;
 class StatsPanel;
+
+// The window's draws: the game's own generator, reseeded from the time of day or
+// from a recorded seed at every new game; while a recording is played, the
+// script's draws, and after a resumed game's recording, its generator until the
+// next new game.
+class WindowDraws final : public Random {
+public:
+    float draw() override { return fromScript ? script.draw() : game.draw(); }
+    void reseed() override;
+
+    TimeSeededRandom game;
+    ScriptDraws script;
+    bool fromScript = false;
+    bool replaying = false;
+};
 
 // The window the game is played in: board, previews, statistics, score and
 // status, the menus, the keys and the game timer. It owns the game, is the
 // engine's screen and paints whatever the screen holds; what lies around the
 // game (files, scores, sound) it leaves to the session.
-class FrmGravitix : public QMainWindow, private Screen {
+class FrmGravitix : public QMainWindow, private Screen, private ScriptShell {
     Q_OBJECT
 
 public:
@@ -42,6 +59,15 @@ public:
     // The game's start, run while the welcome window is built: the game gets the
     // preferences the session read, and the panels follow them.
     void startUp();
+
+    // The game of a recording that was cut short, played up to its end and
+    // paused there; play goes on being recorded in the same file. An empty text,
+    // or why it cannot be resumed.
+    std::string resumeGame(const QString& file, const std::vector<ScriptLine>& lines);
+    // Shows a recording, or any script, at its recorded pace: Space holds and
+    // goes on, Right skips to the next piece, + and - change the pace, Home starts
+    // again and Escape ends. Nothing is recorded or saved meanwhile.
+    void startReplay(std::vector<ScriptLine> lines);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -57,6 +83,21 @@ private:
     void labelsChanged() override;
     void menusChanged() override;
     void timerChanged() override;
+
+    // What a script reaches of the window.
+    bool timer1Enabled() const override { return view().timerEnabled; }
+    bool pauseEnabled() const override { return view().pauseEnabled; }
+    void queueDraws(const std::vector<float>& draws) override;
+    void seedDraws(std::uint32_t seed) override;
+
+    // Every event that reaches the game comes through here: it is recorded, then
+    // played, and the recording reaches the disk with every piece dealt.
+    void input(const ScriptLine& event);
+    // A new game, recorded from its first line.
+    void startGame();
+    // Holds the game while a modal window or question is up.
+    class Hold;
+    void replayKey(int key);
 
     void playCue(std::int16_t cue) override;
     void recordHighScore() override;
@@ -86,9 +127,13 @@ private:
 
     Session& session;
     // Before the engine, which draws from it.
-    TimeSeededRandom random;
+    WindowDraws draws;
     // The menus and keys drive it; the window shows what it decides.
-    Engine engine{*this, random};
+    Engine engine{*this, draws};
+    ScriptPlayer player{engine, *this};
+    // Modal windows up at once; only the outermost holds the game.
+    int holds = 0;
+    std::unique_ptr<Replay> replay;
     TileSet tiles;
     QTimer Timer1;
     BoardView* board = nullptr;

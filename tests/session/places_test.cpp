@@ -32,13 +32,17 @@ private:
     QTemporaryDir root;
 };
 
-TEST(Places, TheConfigurationFolderHoldsTheDataFolder)
+TEST(Places, TheUsersFoldersHoldTheDataFolderAndTheRecordings)
 {
     const Tree tree;
-    Surroundings around{.configHome = {}, .home = tree.folder("home"), .currentDir = tree.folder("cwd"), .executableDir = tree.folder("bin")};
+    Surroundings around{.configHome = {}, .dataHome = {}, .home = tree.folder("home"), .currentDir = tree.folder("cwd"),
+                        .executableDir = tree.folder("bin")};
     EXPECT_EQ(findPlaces(around).dataDir, tree.path("home/.config/GRVX"));
-    around.configHome = tree.path("elsewhere");
-    EXPECT_EQ(findPlaces(around).dataDir, tree.path("elsewhere/GRVX"));
+    EXPECT_EQ(findPlaces(around).gamesDir, tree.path("home/.local/share/gravitix/games"));
+    around.configHome = tree.path("config");
+    around.dataHome = tree.path("data");
+    EXPECT_EQ(findPlaces(around).dataDir, tree.path("config/GRVX"));
+    EXPECT_EQ(findPlaces(around).gamesDir, tree.path("data/gravitix/games"));
 }
 
 TEST(Places, WaveFilesAndSpeakerComeFromTheProgramsOwnLayout)
@@ -64,7 +68,7 @@ TEST(Places, WaveFilesAndSpeakerComeFromTheProgramsOwnLayout)
         const Tree tree;
         for (const char* folder : c.waveFolders)
             tree.holdWaveFiles(QString::fromLatin1(folder));
-        const Surroundings around{.configHome = tree.folder("config"), .home = tree.folder("home"), .currentDir = tree.folder("cwd"),
+        const Surroundings around{.configHome = tree.folder("config"), .dataHome = tree.folder("data"), .home = tree.folder("home"), .currentDir = tree.folder("cwd"),
                                   .executableDir = tree.folder(QString::fromLatin1(c.executable))};
         const Places places = findPlaces(around);
         EXPECT_EQ(places.soundDir, tree.path(QString::fromLatin1(c.soundDir)) + QLatin1Char('/'));

@@ -10,11 +10,14 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Nothing a test saves reaches the real configuration folder.
-    QTemporaryDir configHome;
-    if (!configHome.isValid())
+    // Nothing a test reads or saves is in the real home: its configuration, its
+    // recorded games, or anything found through the home folder.
+    QTemporaryDir home;
+    if (!home.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

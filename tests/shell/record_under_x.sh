@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Every game played in the real window is recorded as it is played:
+#  - a game played with keys to a top-ten end leaves a recording that
+#    gravitix-sim replays to the score the table holds, and that
+#    gravitix --replay shows again, ending on the same board, pixel for pixel;
+#  - a game killed (SIGKILL) at random moments is resumed by gravitix --resume,
+#    paused, on the same picture as before the kill where it was paused there,
+#    and a resumed game played to its end replays to its final score.
+# Usage: record_under_x.sh GRAVITIX_BINARY GRAVITIX_SIM [ROUNDS]
+set -euo pipefail
+
+game=$1
+sim=$2
+rounds=${3:-20}
+. "$(dirname "$0")/x_session.sh"
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+games=$XDG_DATA_HOME/gravitix/games
+prefs_file=$XDG_CONFIG_HOME/GRVX/Gravitix/Gravitix.PRF
+
+# Starts the program with these options from the test's folder.
+start_with() {
+  (
+    cd "$work"
+    unset QT_SCALE_FACTOR WAYLAND_DISPLAY
+    exec env QT_QPA_PLATFORM=xcb timeout 300 "$game" "$@" >"$work/game.log" 2>&1
+  ) &
+  game_pid=$!
+}
+# The program, not the timeout around it.
+program_pid() { pgrep -P "$game_pid" -x gravitix || true; }
+
+main_window() {
+  wait_for 30 has_window 'Gravitix' || fail "no main window"
+  main=$(window_id 'Gravitix')
+}
+
+# A picture of the main window's client area (below the menu bar).
+client_shot() {
+  read_geometry "$main"
+  timeout 10 import -window root "$work/root.png" || fail "cannot take a picture of the screen"
+  convert "$work/root.png" -crop "512x322+$X+$((Y + HEIGHT - 322))" +repage "$1"
+}
+# The board alone: the grid inside its frame.
+board_of() { convert "$1" -crop 156x286+178+18 +repage "$2"; }
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
+
+# Hard drops until the game ends, answering the name prompt with the given name.
+play_to_the_end() {
+  local name=$1 end=$((SECONDS + 120))
+  until has_window 'GRAVITIX'; do
+    [ "$SECONDS" -lt "$end" ] || fail "the game did not end"
+    game_alive || fail "the game ended while playing"
+    press_keys "$main" space
+  done
+  press_keys "$(window_id 'GRAVITIX')" ctrl+a BackSpace
+  timeout 10 xdotool type --delay 40 "$name"
+  press_keys "$(window_id 'GRAVITIX')" Return
+  wait_for 20 has_window 'Hi Scores' || fail "no table after the name"
+  press_keys "$(window_id 'Hi Scores')" Return
+  wait_for 20 no_window 'Hi Scores' || fail "the table stays up"
+}
+
+# The score the table holds for a name (lines 17-26 names, 27-36 scores).
+table_score() {
+  awk -v name="$1" 'BEGIN { RS = "\r\n" } NR >= 17 && NR <= 26 && $0 == name { place = NR - 16 }
+                    NR >= 27 && NR - 26 == place { print $1 + 0 }' "$prefs_file"
+}
+
+newest_recording() { find "$games" -name "*.gxs" 2>/dev/null | sort | tail -n 1; }
+
+quit_game() {
+  press_keys "$main" ctrl+x
+  if wait_for 5 has_window 'GRAVITIX' 2>/dev/null; then press_keys "$(window_id 'GRAVITIX')" Return; fi
+  wait_for 20 eval '! game_alive' || fail "the game did not end"
+  game_pid=""
+}
+
+start_x_server
+
+# A game to a top-ten end, then the same game again through the recording.
+start_with
+wait_for 30 has_window 'Welcome to Gravitix' || fail "no welcome window"
+press_keys "$(window_id 'Welcome to Gravitix')" Return
+main_window
+press_keys "$main" Return
+play_to_the_end "First Game"
+client_shot "$work/played.png"
+board_of "$work/played.png" "$work/played-board.png"
+quit_game
+
+recording=$(newest_recording)
+[ -n "$recording" ] || fail "the game left no recording in $games"
+tail -n 1 "$recording" | grep -qx '# end over' || fail "the recording does not end with the game: $(tail -n 2 "$recording")"
+expected=$(table_score "First Game")
+[ -n "$expected" ] || fail "the table holds no entry for the game"
+verified=$("$sim" --verify "$recording") || fail "gravitix-sim cannot replay the recording: $verified"
+[ "$verified" = "score $expected" ] || fail "gravitix-sim replays the recording to '$verified', the table holds $expected"
+
+start_with --replay best
+main_window
+# At the fastest pace, until the replay reaches the game's end.
+press_keys "$main" plus plus plus plus
+replayed() {
+  client_shot "$work/replayed.png"
+  board_of "$work/replayed.png" "$work/replayed-board.png"
+  same_picture "$work/played-board.png" "$work/replayed-board.png"
+}
+wait_for 120 replayed || fail "the replay did not end on the played game's board"
+press_keys "$main" Escape
+wait_for 20 eval '! game_alive' || fail "Escape did not end the replay"
+game_pid=""
+
+# A game killed at random moments, resumed each time: where it was paused
+# before the kill the resumed window shows the very same picture; killed while
+# the piece falls, it comes back paused, and its recording always replays.
+status_shown() { [ "$(convert "$1" -crop 90x16+371+263 +repage -format %k info:)" -gt 1 ]; }
+is_paused() { client_shot "$work/now.png" && status_shown "$work/now.png"; }
+start_with
+wait_for 30 has_window 'Welcome to Gravitix' || fail "no welcome window"
+press_keys "$(window_id 'Welcome to Gravitix')" Return
+main_window
+press_keys "$main" Return
+file=""
+for round in $(seq "$rounds"); do
+  keys=()
+  for _ in $(seq $((RANDOM % 6))); do
+    keys+=("$(printf '%s\n' j l i k m | shuf -n 1)")
+  done
+  [ ${#keys[@]} -eq 0 ] || press_keys "$main" "${keys[@]}"
+  paused_before=$((round % 2))
+  if [ "$paused_before" -eq 1 ]; then
+    press_keys "$main" ctrl+p
+    wait_for 20 is_paused || fail "round $round: Ctrl+P did not pause"
+    cp "$work/now.png" "$work/before-kill.png"
+  fi
+  kill -KILL "$(program_pid)"
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+  [ -n "$file" ] || file=$(newest_recording)
+  "$sim" "$file" >/dev/null 2>"$work/sim.log" || fail "round $round: the cut recording does not replay: $(cat "$work/sim.log")"
+
+  start_with --resume
+  main_window
+  if [ "$paused_before" -eq 1 ]; then
+    resumed_as_before() { client_shot "$work/resumed.png" && same_picture "$work/before-kill.png" "$work/resumed.png"; }
+    wait_for 30 resumed_as_before ||
+      fail "round $round: the resumed game does not show the picture before the kill ($(compare -metric AE "$work/before-kill.png" "$work/resumed.png" null: 2>&1) pixels differ)"
+  else
+    wait_for 30 is_paused || fail "round $round: the resumed game is not paused"
+  fi
+  [ "$(newest_recording)" = "$file" ] || fail "round $round: the resumed game is recorded elsewhere: $(newest_recording)"
+  press_keys "$main" ctrl+p
+done
+
+# Played on to its end, the resumed game replays to its final score.
+play_to_the_end "Resumed Game"
+quit_game
+tail -n 1 "$file" | grep -qx '# end over' || fail "the resumed game's recording does not end with the game"
+expected=$(table_score "Resumed Game")
+verified=$("$sim" --verify "$file") || fail "gravitix-sim cannot replay the resumed game: $verified"
+[ "$verified" = "score $expected" ] || fail "gravitix-sim replays the resumed game to '$verified', the table holds $expected"
+echo "PASS"
