@@ -187,8 +187,9 @@ void FrmGravitix::input(const ScriptLine& event)
         session.recorder().flush();
     } else if (running && s.gameRunning == 0) {
         session.endRecording(GameEnd::over);
-    } else if (s.pieceStats[0] != dealt || event.kind == LineKind::pause || event.kind == LineKind::hold) {
-        // Whatever ends the program from here on, the game is there up to this piece.
+    } else if (s.pieceStats[0] != dealt || event.kind != LineKind::tick) {
+        // Whatever ends the program from here on, the game is there up to this
+        // piece, or this key; a run of ticks is written whole when it ends.
         session.recorder().flush();
     }
 }

@@ -32,7 +32,9 @@ if(NOT tryExecLine STREQUAL "TryExec=${program}")
   fault("${entry}: '${tryExecLine}', not the program ${program}")
 endif()
 # A path with characters that the Exec key quotes is left to the launch test.
-if(NOT program MATCHES "[ \t\"'\\\\><~|&;$*?#()`%]" AND NOT execLine STREQUAL "Exec=${program}")
+# The entry starts the game, then its two actions: the best game, the interrupted one.
+set(expectedExec "Exec=${program};Exec=${program} --replay best;Exec=${program} --resume")
+if(NOT program MATCHES "[ \t\"'\\\\><~|&;$*?#()`%]" AND NOT execLine STREQUAL expectedExec)
   fault("${entry}: '${execLine}', not the program ${program}")
 endif()
 execute_process(COMMAND test -x "${PREFIX}/bin/gravitix" RESULT_VARIABLE notExecutable)
