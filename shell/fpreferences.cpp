@@ -104,14 +104,13 @@ FPreferences::FPreferences(QWidget* parent, Preferences defaultPrefs, Choices on
         auto* button = new QPushButton(QString::fromLatin1(caption), this);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(twipRect(left, 3720, 1095, 375));
-        button->setAutoDefault(false);
         return button;
     };
     QPushButton* CPDefault = addButton("CPDefault", "&Default", 600);
     QPushButton* CPSave = addButton("CPSave", "&Save", 2040);
     QPushButton* CPCancel = addButton("CPCancel", "&Cancel", 3480);
     QPushButton* CPOK = addButton("CPOK", "&OK", 4920);
-    // Enter presses OK; Escape rejects the dialog as Cancel does.
+    // Enter presses OK while no other button has the focus; Escape rejects the dialog as Cancel does.
     CPOK->setDefault(true);
     connect(CPOK, &QPushButton::clicked, this, [this] { CPOK_Click(); });
     connect(CPSave, &QPushButton::clicked, this, [this] { CPSave_Click(); });
