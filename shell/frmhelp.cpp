@@ -202,6 +202,10 @@ QFont FrmHelp1::textFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(9.75);
+    // Set outright: what a font leaves unset, a painter takes from the window's
+    // font, which is bold.
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
     return font;
 }
 
