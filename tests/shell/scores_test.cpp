@@ -1,6 +1,7 @@
 #include "tests/shell/window_support.h"
 
 #include "prefs/prefsfile.h"
+#include "view/twips.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 
 namespace gravitix {
@@ -88,6 +90,39 @@ TEST(HighScores, OnlyAScoreAboveTheTenthAsksForANameAndAnEmptyAnswerStoresNothin
         else
             EXPECT_EQ(after.toStdString(), before);
     }
+}
+
+TEST(HighScores, TheScoreColumnHoldsAnyScoreAndRanksAndNamesStayInPlace)
+{
+    const ScopedConfigHome home;
+    PrefsFile content = tableEndingAt100();
+    content.hiScores[1] = std::numeric_limits<std::int32_t>::max();
+    content.hiScores[10] = std::numeric_limits<std::int32_t>::min();
+    writeFile(home.preferencesFile(), preferencesFileBytes(content));
+    GameWindow window;
+    applyDefaults(window);
+    whileModal([&] { action(window, "miShowHi")->trigger(); },
+               [&](QWidget& table) {
+                   auto label = [&](const char* column, int k) {
+                       return table.findChild<QLabel*>(QStringLiteral("%1(%2)").arg(QLatin1String(column)).arg(k));
+                   };
+                   EXPECT_EQ(label("LHiSc", 0)->text(), " 2147483647");
+                   EXPECT_EQ(label("LHiSc", 9)->text(), "-2147483648");
+                   for (int k = 0; k < 10; ++k) {
+                       SCOPED_TRACE(k);
+                       const int top = 240 + 360 * k;
+                       EXPECT_EQ(label("LRank", k)->geometry(), twipRect(240, top, 375, 255));
+                       EXPECT_EQ(label("LName", k)->pos(), twipRect(840, top, 3375, 255).topLeft());
+                       const QLabel* score = label("LHiSc", k);
+                       EXPECT_EQ(score->geometry().right(), twipRect(4440, top, 735, 255).right());
+                       EXPECT_EQ(score->y(), pixels(top));
+                       EXPECT_LT(label("LName", k)->geometry().right(), score->x());
+                       for (const char* widest : {" 2147483647", "-2147483648"})
+                           EXPECT_LE(score->fontMetrics().horizontalAdvance(QString::fromLatin1(widest)),
+                                     score->contentsRect().width())
+                               << widest;
+                   }
+               });
 }
 
 TEST(HighScores, ThePromptOffersTheLastAnswerAndStripsLineBreaks)
