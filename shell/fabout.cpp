@@ -18,7 +18,7 @@ Fabout::Fabout(QWidget* parent) : FixedDialog(parent, QStringLiteral("About Grav
         image->setGeometry(twipRect(left, 240, 480, 480));
     }
 
-    centredLabel(this, "LTitle", QStringLiteral("Gravitix for Windows"), twipRect(840, 240, 2295, 480));
+    centredLabel(this, "LTitle", QStringLiteral("Gravitix for Linux"), twipRect(840, 240, 2295, 480));
     centredLabel(this, "Lfor", QStringLiteral("Version 1.04-32"), twipRect(840, 600, 2295, 255));
     centredLabel(this, "Lby", QStringLiteral("by Gravitix contributors, 2026"), twipRect(480, 960, 3015, 255));
 

@@ -8,7 +8,8 @@ namespace gravitix {
 // minimise or maximise button, the windows' font, its background, its size in
 // twips, and its place at the middle of the screen when it is made. The window's
 // own buttons and Escape only hide it; its close box destroys it, so that its
-// next use makes it afresh, centred.
+// next use makes it afresh, centred. Enter presses the button that has the
+// focus; a window's default button takes Enter only while no button has it.
 class FixedDialog : public QDialog {
     Q_OBJECT
 
@@ -25,6 +26,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace gravitix

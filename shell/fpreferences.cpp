@@ -7,9 +7,13 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <qdrawutil.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace gravitix {
@@ -60,6 +64,52 @@ void place(QAbstractButton* button, int left, int top)
     button->move(pixels(left), pixels(top));
 }
 
+// A frame with its caption set into its top line: an etched line half a caption's
+// height below the top, broken at the left by the caption.
+class CaptionFrame final : public QGroupBox {
+public:
+    CaptionFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+    // The inside of the frame, within its lines.
+    QRect inside() const { return rect().adjusted(lineWidth, lineTop() + lineWidth, -lineWidth, -lineWidth); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect caption = captionRect();
+        // The top line is left out beside the caption as well; the side lines are not.
+        const QRect gap = caption.adjusted(-captionGap, 0, captionGap, 0) &
+                          QRect(lineWidth, 0, width() - 2 * lineWidth, caption.height());
+        painter.setClipRegion(QRegion(rect()) - gap);
+        qDrawShadeRect(&painter, rect().adjusted(0, lineTop(), 0, 0), palette(), true, 1, 0);
+        painter.setClipping(false);
+        const bool underline = style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0;
+        style()->drawItemText(&painter, caption,
+                              Qt::AlignLeft | Qt::AlignTop | (underline ? Qt::TextShowMnemonic : Qt::TextHideMnemonic),
+                              palette(), isEnabled(), title(), QPalette::WindowText);
+    }
+
+private:
+    int lineTop() const { return fontMetrics().height() / 2; }
+
+    // Where the caption's text stands. A caption too wide to start at its usual place
+    // moves left as far as it must to end inside the frame's lines.
+    QRect captionRect() const
+    {
+        const QFontMetrics metrics = fontMetrics();
+        const int textWidth = metrics.size(Qt::TextShowMnemonic, title()).width();
+        const int left = std::max(lineWidth, std::min(captionLeft, width() - lineWidth - textWidth));
+        return {left, 0, textWidth, metrics.height()};
+    }
+
+    // The etched line: a dark line with a light one beside it.
+    static constexpr int lineWidth = 2;
+    static constexpr int captionLeft = 8;
+    // The space kept free of the line on either side of the caption.
+    static constexpr int captionGap = 2;
+};
+
 } // namespace
 
 FPreferences::FPreferences(QWidget* parent, Preferences defaultPrefs, Choices onOk, Choices onSave)
@@ -86,7 +136,7 @@ FPreferences::FPreferences(QWidget* parent, Preferences defaultPrefs, Choices on
         boxes[static_cast<std::size_t>(b.slot)] = box;
     }
     for (std::size_t f = 0; f < frames.size(); ++f) {
-        auto* frame = new QGroupBox(QString::fromLatin1(frames[f].caption), this);
+        auto* frame = new CaptionFrame(QString::fromLatin1(frames[f].caption), this);
         frame->setObjectName(QString::fromLatin1(frames[f].name));
         frame->setGeometry(twipRect(frames[f].left, 2040, 1215, 1455));
         // The first button of the last frame sits a little lower than the others.
@@ -96,6 +146,10 @@ FPreferences::FPreferences(QWidget* parent, Preferences defaultPrefs, Choices on
             const std::size_t index = 3 * f + b;
             button->setObjectName(QStringLiteral("OPSw(%1)").arg(index));
             place(button, 120, tops[b]);
+            // This font is wider than the one the frames were laid out for: a button
+            // that would cross the frame's line ends inside it, its caption still whole.
+            if (button->geometry().right() > frame->inside().right())
+                button->resize(frame->inside().right() + 1 - button->x(), button->height());
             OPSw[index] = button;
         }
     }
@@ -104,14 +158,13 @@ FPreferences::FPreferences(QWidget* parent, Preferences defaultPrefs, Choices on
         auto* button = new QPushButton(QString::fromLatin1(caption), this);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(twipRect(left, 3720, 1095, 375));
-        button->setAutoDefault(false);
         return button;
     };
     QPushButton* CPDefault = addButton("CPDefault", "&Default", 600);
     QPushButton* CPSave = addButton("CPSave", "&Save", 2040);
     QPushButton* CPCancel = addButton("CPCancel", "&Cancel", 3480);
     QPushButton* CPOK = addButton("CPOK", "&OK", 4920);
-    // Enter presses OK; Escape rejects the dialog as Cancel does.
+    // Enter presses OK while no other button has the focus; Escape rejects the dialog as Cancel does.
     CPOK->setDefault(true);
     connect(CPOK, &QPushButton::clicked, this, [this] { CPOK_Click(); });
     connect(CPSave, &QPushButton::clicked, this, [this] { CPSave_Click(); });

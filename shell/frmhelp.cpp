@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <utility>
 
 namespace gravitix {
 
@@ -178,9 +179,7 @@ FrmHelp1::FrmHelp1(std::int16_t& helpPage, QWidget* parent)
     CHPrev = makeButton(this, "CHPrev", QStringLiteral("&Prev"), twipRect(4080, 4920, 1095, 375));
     CHNext = makeButton(this, "CHNext", QStringLiteral("&Next"), twipRect(5520, 4920, 1095, 375));
     QPushButton* CHIndex = makeButton(this, "CHIndex", QStringLiteral("Inde&x"), twipRect(6960, 4920, 1095, 375));
-    // Enter presses Next alone, wherever the focus is, so that on the last page it does nothing.
-    for (QPushButton* button : {CHPrev, CHNext, CHIndex})
-        button->setAutoDefault(false);
+    // Enter presses Next while no other button has the focus.
     CHNext->setDefault(true);
 
     connect(CHPrev, &QPushButton::clicked, this, [this] {
@@ -203,6 +202,10 @@ QFont FrmHelp1::textFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(9.75);
+    // Set outright: what a font leaves unset, a painter takes from the window's
+    // font, which is bold.
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
     return font;
 }
 
@@ -212,8 +215,14 @@ void FrmHelp1::showHelpPage()
 {
     shownPage = helpPage;
     setWindowTitle(helpPageAt(shownPage).caption);
-    CHPrev->setEnabled(shownPage > firstPage);
-    CHNext->setEnabled(shownPage < lastPage);
+    for (auto [button, enabled] : {std::pair{CHPrev, shownPage > firstPage}, std::pair{CHNext, shownPage < lastPage}}) {
+        // A button disabled while it has the focus would hand it on to the next one
+        // (Index, after Next), which the next Enter would press; the window keeps the
+        // focus instead, so that Enter goes to Next, which does nothing on the last page.
+        if (!enabled && focusWidget() == button)
+            setFocus();
+        button->setEnabled(enabled);
+    }
     update();
 }
 

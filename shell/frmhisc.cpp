@@ -6,13 +6,21 @@
 #include "view/twips.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace gravitix {
 
 namespace {
+
+// The space between a name and its score.
+constexpr int columnGap = 4;
 
 QLabel* rowLabel(QWidget* parent, const QString& name, const QRect& geometry, Qt::Alignment alignment)
 {
@@ -25,6 +33,17 @@ QLabel* rowLabel(QWidget* parent, const QString& name, const QRect& geometry, Qt
     return label;
 }
 
+// The width of the score column: enough for any score the table can hold, in the
+// window's font. The column was drawn for a narrower font and shorter numbers.
+int scoreColumnWidth(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    int width = pixels(735);
+    for (const std::int32_t extreme : {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()})
+        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(labelNumber(extreme))));
+    return width;
+}
+
 } // namespace
 
 FrmHisc::FrmHisc(QWidget* parent)
@@ -32,14 +51,23 @@ FrmHisc::FrmHisc(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmHisc"));
 
+    // The scores keep their right edge and widen to the left; the names end a little
+    // before them.
+    const int scoreRight = pixels(4440 + 735);
+    const int scoreWidth = scoreColumnWidth(font());
+    const int nameLeft = pixels(840);
+    const int nameWidth = std::min(pixels(3375), scoreRight - scoreWidth - columnGap - nameLeft);
     for (int k = 0; k < placeCount; ++k) {
         const int top = 240 + 360 * k;
         rowLabel(this, QStringLiteral("LRank(%1)").arg(k), twipRect(240, top, 375, 255), Qt::AlignRight)
             ->setText(QString::number(k + 1));
+        const QRect row = twipRect(840, top, 3375, 255);
         LName[static_cast<std::size_t>(k)] =
-            rowLabel(this, QStringLiteral("LName(%1)").arg(k), twipRect(840, top, 3375, 255), Qt::AlignLeft);
+            rowLabel(this, QStringLiteral("LName(%1)").arg(k), QRect(nameLeft, row.top(), nameWidth, row.height()),
+                     Qt::AlignLeft);
         LHiSc[static_cast<std::size_t>(k)] =
-            rowLabel(this, QStringLiteral("LHiSc(%1)").arg(k), twipRect(4440, top, 735, 255), Qt::AlignRight);
+            rowLabel(this, QStringLiteral("LHiSc(%1)").arg(k),
+                     QRect(scoreRight - scoreWidth, row.top(), scoreWidth, row.height()), Qt::AlignRight);
     }
 
     const QPixmap icon = picture(QStringLiteral(":/pictures/icon.xpm"));

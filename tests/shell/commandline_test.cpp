@@ -49,8 +49,32 @@ TEST(CommandLine, HelpAndVersionEndWithoutAWindow)
 TEST(CommandLine, HelpListsEveryOptionWithItsShortForm)
 {
     const QString help = readCommandLine(words("gravitix --help")).out;
-    EXPECT_TRUE(help.contains(QStringLiteral("\n  -h, --help     Show this help and end.\n"))) << help.toStdString();
-    EXPECT_TRUE(help.contains(QStringLiteral("\n  -v, --version  Show the version and end.\n"))) << help.toStdString();
+    for (const char* line : {"\n  -h, --help         Show this help and end.\n", "\n  -v, --version      Show the version and end.\n",
+                             "\n      --replay FILE  Show a recorded game again ('best': the table's best).\n",
+                             "\n      --resume       Go on with the last game that was cut short.\n"})
+        EXPECT_TRUE(help.contains(QString::fromLatin1(line))) << help.toStdString();
+}
+
+// What is to be shown instead of a new game: a recording, or the game cut short.
+TEST(CommandLine, ReplayAndResumeAreReadForTheStart)
+{
+    struct Case {
+        const char* line;
+        const char* replay;
+        bool resume;
+    };
+    const Case cases[] = {
+        {"gravitix --replay best", "best", false},
+        {"gravitix --replay=/tmp/a.gxs", "/tmp/a.gxs", false},
+        {"gravitix -platform xcb --resume", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const CommandLine commandLine = readCommandLine(words(c.line));
+        EXPECT_FALSE(commandLine.exitStatus.has_value()) << commandLine.err.toStdString();
+        EXPECT_EQ(commandLine.replay, QString::fromLatin1(c.replay));
+        EXPECT_EQ(commandLine.resume, c.resume);
+    }
 }
 
 // One line on standard error, naming the fault and where help is, and status 2.
@@ -69,6 +93,10 @@ TEST(CommandLine, AMistakeIsOneLineAndStatusTwo)
         {"gravitix --version=2", "gravitix: Unexpected value after '--version'. Try 'gravitix --help'.\n"},
         {"gravitix game.txt", "gravitix: Unexpected argument 'game.txt'. Try 'gravitix --help'.\n"},
         {"gravitix -- --help", "gravitix: Unexpected argument '--help'. Try 'gravitix --help'.\n"},
+        {"gravitix --replay a.gxs b.gxs", "gravitix: Unexpected argument 'b.gxs'. Try 'gravitix --help'.\n"},
+        {"gravitix --replay", "gravitix: Missing value after '--replay'. Try 'gravitix --help'.\n"},
+        {"gravitix --replay=", "gravitix: --replay needs a file. Try 'gravitix --help'.\n"},
+        {"gravitix --replay best --resume", "gravitix: --replay and --resume cannot go together. Try 'gravitix --help'.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -399,5 +399,36 @@ TEST(HelpViewer, DrawsEachLineUnderTheLastInTheFixedFont)
     }
 }
 
+TEST(HelpViewer, PaintsThePageInTheRegularWeight)
+{
+    std::int16_t helpPage = 1;
+    FrmHelp index(helpPage, nullptr);
+    index.show();
+    whilePage(index, 1, [&](FrmHelp1& page) {
+        const QImage shot = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int lineHeight = QFontMetrics(FrmHelp1::textFont()).lineSpacing();
+        // The same line drawn on its own in a font that says every property outright.
+        auto drawn = [&](const QString& line, bool bold) {
+            QFont font = FrmHelp1::textFont();
+            font.setBold(bold);
+            QImage image(page.width(), lineHeight, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(page.palette().color(QPalette::WindowText));
+            painter.drawText(0, QFontMetrics(FrmHelp1::textFont()).ascent(), line);
+            return image;
+        };
+        for (const int line : {2, 9}) {
+            SCOPED_TRACE(line);
+            const QString text = page.lines()[line - 1];
+            const QImage painted = shot.copy(0, (line - 1) * lineHeight, page.width(), lineHeight);
+            EXPECT_NE(drawn(text, false), drawn(text, true)) << "the weights cannot be told apart";
+            EXPECT_EQ(painted, drawn(text, false));
+            EXPECT_NE(painted, drawn(text, true));
+        }
+    });
+}
+
 } // namespace
 } // namespace gravitix

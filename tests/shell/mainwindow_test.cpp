@@ -215,6 +215,9 @@ TEST(AboutWindow, HoldsTheGameAndClosesOnEnterAndOnEscape)
                    [&](QWidget& modal) {
                        EXPECT_EQ(modal.windowTitle(), "About Gravitix");
                        EXPECT_EQ(modal.size(), QSize(265, 169));
+                       const auto* title = modal.findChild<QLabel*>(QStringLiteral("LTitle"));
+                       ASSERT_NE(title, nullptr);
+                       EXPECT_EQ(title->text(), "Gravitix for Linux");
                        EXPECT_EQ(window.engine().state().paused, 1);
                        window.engine().tick();
                        EXPECT_EQ(window.engine().state().piece.shown.cells[1], before);

@@ -1,15 +1,21 @@
 #include "tests/shell/window_support.h"
 
 #include "prefs/prefsfile.h"
+#include "view/twips.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 
 namespace gravitix {
@@ -84,6 +90,39 @@ TEST(HighScores, OnlyAScoreAboveTheTenthAsksForANameAndAnEmptyAnswerStoresNothin
         else
             EXPECT_EQ(after.toStdString(), before);
     }
+}
+
+TEST(HighScores, TheScoreColumnHoldsAnyScoreAndRanksAndNamesStayInPlace)
+{
+    const ScopedConfigHome home;
+    PrefsFile content = tableEndingAt100();
+    content.hiScores[1] = std::numeric_limits<std::int32_t>::max();
+    content.hiScores[10] = std::numeric_limits<std::int32_t>::min();
+    writeFile(home.preferencesFile(), preferencesFileBytes(content));
+    GameWindow window;
+    applyDefaults(window);
+    whileModal([&] { action(window, "miShowHi")->trigger(); },
+               [&](QWidget& table) {
+                   auto label = [&](const char* column, int k) {
+                       return table.findChild<QLabel*>(QStringLiteral("%1(%2)").arg(QLatin1String(column)).arg(k));
+                   };
+                   EXPECT_EQ(label("LHiSc", 0)->text(), " 2147483647");
+                   EXPECT_EQ(label("LHiSc", 9)->text(), "-2147483648");
+                   for (int k = 0; k < 10; ++k) {
+                       SCOPED_TRACE(k);
+                       const int top = 240 + 360 * k;
+                       EXPECT_EQ(label("LRank", k)->geometry(), twipRect(240, top, 375, 255));
+                       EXPECT_EQ(label("LName", k)->pos(), twipRect(840, top, 3375, 255).topLeft());
+                       const QLabel* score = label("LHiSc", k);
+                       EXPECT_EQ(score->geometry().right(), twipRect(4440, top, 735, 255).right());
+                       EXPECT_EQ(score->y(), pixels(top));
+                       EXPECT_LT(label("LName", k)->geometry().right(), score->x());
+                       for (const char* widest : {" 2147483647", "-2147483648"})
+                           EXPECT_LE(score->fontMetrics().horizontalAdvance(QString::fromLatin1(widest)),
+                                     score->contentsRect().width())
+                               << widest;
+                   }
+               });
 }
 
 TEST(HighScores, ThePromptOffersTheLastAnswerAndStripsLineBreaks)
@@ -217,6 +256,82 @@ TEST(PreferencesDialog, ControlsStandAtTheirPlacesWithTheirAccessKeys)
     });
     action(window, "miPreferences")->trigger();
     EXPECT_TRUE(shown);
+}
+
+bool blank(const QImage& shot, int x, int y) { return shot.pixel(x, y) == qRgb(255, 255, 255); }
+
+// True when the text, drawn alone in that font as a caption is drawn, appears
+// whole somewhere in that area of the shot.
+bool showsWhole(const QImage& shot, const QRect& area, const QString& text, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    QImage alone(metrics.size(Qt::TextShowMnemonic, text) + QSize(8, 0), QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    {
+        QPainter painter(&alone);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(alone.rect().adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, text);
+    }
+    QRect ink;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (!blank(alone, x, y))
+                ink |= QRect(x, y, 1, 1);
+    const QImage glyphs = alone.copy(ink);
+    for (int y = area.top(); y + glyphs.height() <= area.bottom() + 1; ++y)
+        for (int x = area.left(); x + glyphs.width() <= area.right() + 1; ++x)
+            if (shot.copy(x, y, glyphs.width(), glyphs.height()) == glyphs)
+                return true;
+    return false;
+}
+
+TEST(PreferencesDialog, FramesSetTheirCaptionsInTheirTopLineAndHoldTheirButtons)
+{
+    GameWindow window;
+    applyDefaults(window);
+    whileModal([&] { action(window, "miPreferences")->trigger(); },
+               [&](QWidget& dialog) {
+                   const QImage shot = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                   const QFontMetrics metrics(dialog.font());
+                   for (int f = 0; f < 4; ++f) {
+                       auto* frame = dialog.findChild<QGroupBox*>(QStringLiteral("Frame%1").arg(f + 1));
+                       ASSERT_NE(frame, nullptr);
+                       SCOPED_TRACE(frame->title().toStdString());
+                       const QRect box = frame->geometry();
+                       // The line is where the frame's left edge begins.
+                       int line = box.top();
+                       while (line < box.bottom() && blank(shot, box.left(), line))
+                           ++line;
+                       EXPECT_NEAR(line - box.top(), metrics.height() / 2, 1);
+                       // It runs from corner to corner, broken by the caption.
+                       EXPECT_FALSE(blank(shot, box.right() - 1, line));
+                       int broken = 0;
+                       for (int x = box.left(); x <= box.right(); ++x)
+                           broken += blank(shot, x, line) ? 1 : 0;
+                       EXPECT_GT(broken, 0);
+                       EXPECT_TRUE(showsWhole(shot, QRect(box.left() + 2, box.top(), box.width() - 4, metrics.height()),
+                                              frame->title(), dialog.font()));
+
+                       const int tops[] = {f == 3 ? 22 : 18, 47, 72};
+                       for (int b = 0; b < 3; ++b) {
+                           QRadioButton* button = option(dialog, 3 * f + b);
+                           SCOPED_TRACE(button->text().toStdString());
+                           EXPECT_EQ(button->pos(), QPoint(8, tops[b]));
+                           // Clear of the dark line and the light one below it, and inside the frame's edges.
+                           const QRect place = button->geometry().translated(box.topLeft());
+                           EXPECT_GT(place.top(), line + 1);
+                           EXPECT_LT(place.right(), box.right() - 1);
+                           EXPECT_LT(place.bottom(), box.bottom() - 1);
+                           // The caption beside the circle is not cut.
+                           QStyleOptionButton style;
+                           style.initFrom(button);
+                           style.text = button->text();
+                           const QRect text = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, button);
+                           EXPECT_GE(text.width(), button->fontMetrics().horizontalAdvance(button->text()));
+                       }
+                   }
+               });
 }
 
 TEST(PreferencesDialog, EachButtonChangesItsOwnCopy)
