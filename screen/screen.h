@@ -94,7 +94,7 @@ class Screen : public Hooks {
 public:
     explicit Screen(const Engine& engine) : engine(engine) {}
 
-    const Snapshot& view() const { return shown; }
+    const Snapshot& snapshot() const { return shown; }
 
     void paintCell(std::int16_t column, std::int16_t row, CellCode code) override;
     void clearCell(std::int16_t column, std::int16_t row) override;

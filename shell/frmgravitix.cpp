@@ -105,13 +105,13 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
     client->setFont(windowFont());
     setCentralWidget(client);
 
-    Image1 = new StatsPanel(view(), client);
+    Image1 = new StatsPanel(snapshot(), client);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->hide();
-    board = new BoardView(view(), tiles, client);
+    board = new BoardView(snapshot(), tiles, client);
     board->setObjectName(QStringLiteral("board"));
     for (int group = 0; group < 2; ++group) {
-        auto* panel = new PreviewPanel(view(), tiles, group, client);
+        auto* panel = new PreviewPanel(snapshot(), tiles, group, client);
         panel->setObjectName(QStringLiteral("preview%1").arg(group));
         panel->hide();
         previewPanels[static_cast<std::size_t>(group)] = panel;
@@ -236,7 +236,7 @@ void FrmGravitix::startReplay(std::vector<ScriptLine> lines)
     draws.fromScript = true;
     engine.startUp(std::nullopt);
     Replay::Window window{
-        .tickInterval = [this] { return view().timerInterval; },
+        .tickInterval = [this] { return snapshot().timerInterval; },
         .piecesDealt = [this] { return static_cast<int>(engine.state().pieceStats[0]); },
         .reset =
             [this] {
@@ -420,31 +420,31 @@ void FrmGravitix::countChanged(int box) { Image1->countChanged(box); }
 
 void FrmGravitix::panelsChanged()
 {
-    previewPanels[0]->setVisible(view().upperPreviewShown);
-    previewPanels[1]->setVisible(view().lowerPreviewShown);
-    Image1->setVisible(view().statsShown);
+    previewPanels[0]->setVisible(snapshot().upperPreviewShown);
+    previewPanels[1]->setVisible(snapshot().lowerPreviewShown);
+    Image1->setVisible(snapshot().statsShown);
 }
 
 void FrmGravitix::labelsChanged()
 {
-    LScore->setText(QString::fromStdString(view().scoreText));
-    LStatus->setText(replay != nullptr ? QStringLiteral("Replay") : QString::fromStdString(view().statusText));
+    LScore->setText(QString::fromStdString(snapshot().scoreText));
+    LStatus->setText(replay != nullptr ? QStringLiteral("Replay") : QString::fromStdString(snapshot().statusText));
 }
 
 void FrmGravitix::menusChanged()
 {
-    miPause->setEnabled(view().pauseEnabled);
-    miPause->setChecked(view().pauseChecked);
-    miSound->setChecked(view().soundChecked);
+    miPause->setEnabled(snapshot().pauseEnabled);
+    miPause->setChecked(snapshot().pauseChecked);
+    miSound->setChecked(snapshot().soundChecked);
 }
 
 void FrmGravitix::timerChanged()
 {
     // A new interval restarts a running timer, so only a real change is applied.
-    if (Timer1.interval() != view().timerInterval)
-        Timer1.setInterval(view().timerInterval);
+    if (Timer1.interval() != snapshot().timerInterval)
+        Timer1.setInterval(snapshot().timerInterval);
     // A replay keeps its own time.
-    if (!view().timerEnabled || replay != nullptr)
+    if (!snapshot().timerEnabled || replay != nullptr)
         Timer1.stop();
     else if (!Timer1.isActive())
         Timer1.start();

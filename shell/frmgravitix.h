@@ -85,8 +85,8 @@ private:
     void timerChanged() override;
 
     // What a script reaches of the window.
-    bool timer1Enabled() const override { return view().timerEnabled; }
-    bool pauseEnabled() const override { return view().pauseEnabled; }
+    bool timer1Enabled() const override { return snapshot().timerEnabled; }
+    bool pauseEnabled() const override { return snapshot().pauseEnabled; }
     void queueDraws(const std::vector<float>& draws) override;
     void seedDraws(std::uint32_t seed) override;
 

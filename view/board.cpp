@@ -7,8 +7,8 @@
 
 namespace gravitix {
 
-BoardView::BoardView(const Snapshot& screen, const TileSet& tiles, QWidget* parent)
-    : QWidget(parent), screen(screen), tiles(tiles)
+BoardView::BoardView(const Snapshot& snapshot, const TileSet& tiles, QWidget* parent)
+    : QWidget(parent), snapshot(snapshot), tiles(tiles)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(QRect(origin, QSize(gridColumns * tileSize, gridRows * tileSize)));
@@ -26,7 +26,7 @@ void BoardView::paintEvent(QPaintEvent* event)
     const QRect dirty = event->rect();
     for (int cell = 0; cell < gridCellCount; ++cell) {
         const QRect rect = cellRect(cell);
-        const int tile = screen.grid[static_cast<std::size_t>(cell)];
+        const int tile = snapshot.grid[static_cast<std::size_t>(cell)];
         if (tile != tile::empty && rect.intersects(dirty))
             painter.drawPixmap(rect.topLeft(), tiles[tile]);
     }

@@ -14,7 +14,7 @@ public:
     // Where the board's top left lies on the main window.
     static constexpr QPoint origin{178, 18};
 
-    BoardView(const Snapshot& screen, const TileSet& tiles, QWidget* parent);
+    BoardView(const Snapshot& snapshot, const TileSet& tiles, QWidget* parent);
 
     // Grid cell k in the board's own coordinates.
     static QRect cellRect(int cell);
@@ -25,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const Snapshot& screen;
+    const Snapshot& snapshot;
     const TileSet& tiles;
 };
 

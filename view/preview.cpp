@@ -47,8 +47,8 @@ QRect PreviewPanel::cellRect(int cell)
     return twipRect(point.left, top, cellTwips, cellTwips);
 }
 
-PreviewPanel::PreviewPanel(const Snapshot& screen, const TileSet& tiles, int group, QWidget* parent)
-    : QWidget(parent), screen(screen), tiles(tiles), first(group * cellsPerGroup)
+PreviewPanel::PreviewPanel(const Snapshot& snapshot, const TileSet& tiles, int group, QWidget* parent)
+    : QWidget(parent), snapshot(snapshot), tiles(tiles), first(group * cellsPerGroup)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     QRect bounds;
@@ -69,7 +69,7 @@ void PreviewPanel::paintEvent(QPaintEvent* event)
     setSharpPictures(painter);
     for (int cell = first; cell < first + cellsPerGroup; ++cell) {
         const QRect rect = cellRect(cell).translated(-pos());
-        const int tile = screen.preview[static_cast<std::size_t>(cell)];
+        const int tile = snapshot.preview[static_cast<std::size_t>(cell)];
         if (tile != tile::empty && rect.intersects(event->rect()))
             painter.drawPixmap(rect.topLeft(), tiles[tile]);
     }

@@ -12,7 +12,7 @@ namespace gravitix {
 // transparent.
 class PreviewPanel : public QWidget {
 public:
-    PreviewPanel(const Snapshot& screen, const TileSet& tiles, int group, QWidget* parent);
+    PreviewPanel(const Snapshot& snapshot, const TileSet& tiles, int group, QWidget* parent);
 
     // Preview cell 0-57 on the main window.
     static QRect cellRect(int cell);
@@ -24,7 +24,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const Snapshot& screen;
+    const Snapshot& snapshot;
     const TileSet& tiles;
     int first;
 };

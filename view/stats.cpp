@@ -8,8 +8,8 @@
 
 namespace gravitix {
 
-StatsPanel::StatsPanel(const Snapshot& screen, QWidget* parent)
-    : QWidget(parent), screen(screen), picture(gravitix::picture(QStringLiteral(":/pictures/stats.xpm")))
+StatsPanel::StatsPanel(const Snapshot& snapshot, QWidget* parent)
+    : QWidget(parent), snapshot(snapshot), picture(gravitix::picture(QStringLiteral(":/pictures/stats.xpm")))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -47,7 +47,7 @@ void StatsPanel::paintEvent(QPaintEvent* event)
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     for (int box = 0; box < countBoxCount; ++box) {
-        const std::string& text = screen.counts[static_cast<std::size_t>(box)];
+        const std::string& text = snapshot.counts[static_cast<std::size_t>(box)];
         const QRect rect = countBox(box);
         // A box never printed on is not drawn: the picture shows there.
         if (text.empty() || !rect.intersects(event->rect()))

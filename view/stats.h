@@ -14,7 +14,7 @@ public:
     // Where the panel lies on the main window.
     static constexpr QRect area{15, 30, 146, 261};
 
-    StatsPanel(const Snapshot& screen, QWidget* parent);
+    StatsPanel(const Snapshot& snapshot, QWidget* parent);
 
     // The white box of count 0-32 in the panel's own coordinates; 0 is the total.
     static QRect countBox(int box);
@@ -25,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const Snapshot& screen;
+    const Snapshot& snapshot;
     QPixmap picture;
 };
 

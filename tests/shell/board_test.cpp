@@ -93,9 +93,9 @@ TEST(Board, ContainerCornersLieOnTheirGridCells)
         Hooks& screen = window.hooks();
         // Painted as locked blocks, not in the tile of a special that may be falling.
         EngineProbe(window.engine()).piece().special = 0;
-        const auto gridBefore = window.screen().grid;
+        const auto gridBefore = window.snapshot().grid;
         screen.paintCell(1, 0, 3);
-        EXPECT_EQ(window.screen().grid, gridBefore) << "the hidden row is never drawn";
+        EXPECT_EQ(window.snapshot().grid, gridBefore) << "the hidden row is never drawn";
         screen.paintCell(1, 1, 14);
         screen.paintCell(static_cast<std::int16_t>(c.width), static_cast<std::int16_t>(c.height), 25);
         QImage shot = clientShot(window);

@@ -35,7 +35,7 @@ public:
     explicit WindowProbe(FrmGravitix& window) : window(window) {}
 
     Engine& engine() { return window.engine; }
-    const Snapshot& screen() const { return window.view(); }
+    const Snapshot& snapshot() const { return window.snapshot(); }
     Hooks& hooks() { return window; }
 
 private:
@@ -67,7 +67,7 @@ public:
     GameWindow() : FrmGravitix(ownSession) {}
 
     Engine& engine() { return WindowProbe(*this).engine(); }
-    const gravitix::Snapshot& screen() { return WindowProbe(*this).screen(); }
+    const gravitix::Snapshot& snapshot() { return WindowProbe(*this).snapshot(); }
     gravitix::Hooks& hooks() { return WindowProbe(*this).hooks(); }
     Session& session() { return ownSession; }
 };

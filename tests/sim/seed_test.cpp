@@ -54,7 +54,7 @@ void replay(const std::string& script, Shell& shell, const std::vector<Snapshot>
         for (std::uint32_t i = 0; i < (ticks ? line.number : 1); ++i) {
             shell.player.play(one);
             ASSERT_LT(next, shown.size());
-            ASSERT_TRUE(shell.view() == shown[next]) << "event " << next << ", line " << text;
+            ASSERT_TRUE(shell.snapshot() == shown[next]) << "event " << next << ", line " << text;
             ++next;
         }
     }
@@ -81,7 +81,7 @@ TEST(SharedGenerator, GamesRecordedWithTheirSeedsReplayInTheSimAndInTheWindow)
                 ++games;
             }
             writer.add(event);
-            shown.push_back(window.view());
+            shown.push_back(window.snapshot());
         }
         const std::string script = writer.finish();
         ASSERT_GE(games, 2);
@@ -96,7 +96,7 @@ TEST(SharedGenerator, GamesRecordedWithTheirSeedsReplayInTheSimAndInTheWindow)
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(sim::verify(in, out, err), 0) << err.str();
-        const std::string& label = window.view().scoreText;
+        const std::string& label = window.snapshot().scoreText;
         EXPECT_EQ(out.str(), "score " + std::to_string(label.empty() ? 0 : std::stoi(label)) + "\n");
     }
 }

@@ -22,8 +22,8 @@ public:
 
     void playCue(std::int16_t) override {}
     void recordHighScore() override {}
-    bool timer1Enabled() const override { return view().timerEnabled; }
-    bool pauseEnabled() const override { return view().pauseEnabled; }
+    bool timer1Enabled() const override { return snapshot().timerEnabled; }
+    bool pauseEnabled() const override { return snapshot().pauseEnabled; }
 
     Draws draws;
     Engine engine{*this, draws};

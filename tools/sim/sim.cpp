@@ -30,8 +30,8 @@ public:
     void playCue(std::int16_t cue) override { cues.push_back(cueName(cue, engine.state().speedDelay)); }
     void recordHighScore() override { highScores.push_back(engine.state().score); }
 
-    bool timer1Enabled() const override { return view().timerEnabled; }
-    bool pauseEnabled() const override { return view().pauseEnabled; }
+    bool timer1Enabled() const override { return snapshot().timerEnabled; }
+    bool pauseEnabled() const override { return snapshot().pauseEnabled; }
     void queueDraws(const std::vector<float>& queued) override { draws.queue(queued); }
     void seedDraws(std::uint32_t seed) override { draws.seed(seed); }
 };
@@ -151,7 +151,7 @@ public:
 private:
     void report(const std::string& echo, bool dumped)
     {
-        const Snapshot now = shell.view();
+        const Snapshot now = shell.snapshot();
         if (tracing) {
             std::string block = echo;
             reportChanges(block, shell, last, now);
