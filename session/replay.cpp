@@ -132,6 +132,10 @@ void Replay::restart()
     wall.restart();
     if (!timer.isActive())
         timer.start();
+    // What is due at once (the head of a recording, its new game) shows at once, held or not.
+    while (!finished() && due() <= clock)
+        if (!playNext())
+            return;
 }
 
 } // namespace gravitix

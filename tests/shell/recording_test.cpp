@@ -1,0 +1,154 @@
+#include "tests/shell/window_support.h"
+
+#include "engine/keycodes.h"
+#include "session/recordings.h"
+#include "tests/sim/shells.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+
+namespace gravitix {
+namespace {
+
+using testing_support::action;
+using testing_support::applyDefaults;
+using testing_support::GameWindow;
+using testing_support::labelText;
+
+std::vector<ScriptLine> lines(const std::string& script)
+{
+    std::vector<ScriptLine> parsed;
+    std::size_t start = 0;
+    while (start < script.size()) {
+        const std::size_t end = script.find('\n', start);
+        parsed.push_back(parseScriptLine(std::string_view(script).substr(start, end - start)));
+        start = end + 1;
+    }
+    return parsed;
+}
+
+// A seeded game: six pieces sent to the walls in turn and dropped, two seconds apart.
+constexpr int drops = 6;
+std::string sixDrops()
+{
+    std::string script = "prefs 1 1 1 1 1 1 1 1 0 1 0 1 1 0 0 2\nseed 99\nat 0\nnew\n";
+    for (int piece = 1; piece <= drops; ++piece)
+        script += "ticks 2\nat " + std::to_string(piece * 2000) + "\nkey " + (piece % 2 ? "36" : "33") + "\nkey 32\n";
+    return script;
+}
+
+int dealt(GameWindow& window) { return window.engine().state().pieceStats[0]; }
+
+// The replay's keys, as the player presses them on the main window.
+TEST(Replay, ItsKeysHoldStepRestartAndEndIt)
+{
+    GameWindow window;
+    applyDefaults(window);
+    window.startReplay(lines(sixDrops()));
+    window.show();
+    EXPECT_EQ(labelText(window, "LStatus"), "Replay");
+    // The game starts at once, and its first drop waits for its time.
+    ASSERT_NE(window.engine().state().gameRunning, 0);
+    EXPECT_EQ(dealt(window), 1);
+
+    // Held, nothing moves, however long it waits.
+    QTest::keyClick(&window, Qt::Key_Space);
+    const auto score = window.engine().state().score;
+    QTest::qWait(300);
+    EXPECT_EQ(dealt(window), 1);
+    EXPECT_EQ(window.engine().state().score, score);
+
+    // Right skips to the next piece, held or not.
+    QTest::keyClick(&window, Qt::Key_Right);
+    EXPECT_EQ(dealt(window), 2);
+    const auto gridAfterTwo = window.snapshot().grid;
+    QTest::keyClick(&window, Qt::Key_Right);
+    EXPECT_EQ(dealt(window), 3);
+    // The keys of the game do not reach it.
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(dealt(window), 3);
+
+    // Home starts again: the same game, from its first piece.
+    QTest::keyClick(&window, Qt::Key_Home);
+    EXPECT_EQ(dealt(window), 1);
+    QTest::keyClick(&window, Qt::Key_Right);
+    EXPECT_EQ(dealt(window), 2);
+    EXPECT_EQ(window.snapshot().grid, gridAfterTwo);
+
+    // Faster: the rest plays within a few seconds at ×16.
+    QTest::keyClick(&window, Qt::Key_Space);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(&window, Qt::Key_Plus);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dealt(window) == drops + 1; }, 20000)) << dealt(window) << " pieces dealt";
+    EXPECT_NE(window.engine().state().gameRunning, 0);
+    EXPECT_EQ(labelText(window, "LStatus"), "Replay");
+}
+
+// A replayed game plays as the recording says, whatever the player's preferences
+// and whatever the menus try: the same board as the headless driver's, and
+// nothing of it saved.
+TEST(Replay, PlaysTheSameGameAsTheHeadlessDriverAndSavesNothing)
+{
+    const testing_support::ScopedConfigHome home;
+    GameWindow window;
+    applyDefaults(window, 2, 2);
+    const std::vector<ScriptLine> script = lines(sixDrops());
+    window.startReplay(script);
+    window.show();
+    // New and Preferences are not the watcher's to use.
+    action(window, "miNew")->trigger();
+    action(window, "miPreferences")->trigger();
+    for (int piece = 1; piece <= drops; ++piece)
+        QTest::keyClick(&window, Qt::Key_Right);
+    ASSERT_EQ(dealt(window), drops + 1);
+
+    testing::SimShell sim;
+    for (const ScriptLine& line : script)
+        sim.player.play(line);
+    EXPECT_EQ(window.snapshot().grid, sim.snapshot().grid);
+    EXPECT_EQ(window.snapshot().preview, sim.snapshot().preview);
+    EXPECT_EQ(window.snapshot().scoreText, sim.snapshot().scoreText);
+    EXPECT_FALSE(QFile::exists(home.preferencesFile()));
+    EXPECT_TRUE(QDir(window.session().places().gamesDir).entryList({QStringLiteral("*.gxs")}).isEmpty());
+}
+
+// The game played in the window is recorded as it is played, and a game cut
+// short goes on where its recording ends, paused.
+TEST(Recording, AGameCutShortGoesOnWhereItsRecordingEnds)
+{
+    QString file;
+    Snapshot atTheCut;
+    {
+        GameWindow window;
+        applyDefaults(window);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(&window, Qt::Key_Return);
+        for (int piece = 0; piece < 4; ++piece) {
+            QTest::keyClick(&window, Qt::Key_J);
+            QTest::keyClick(&window, Qt::Key_Space);
+        }
+        QTest::keyClick(&window, Qt::Key_L);
+        ASSERT_NE(window.engine().state().gameRunning, 0);
+        atTheCut = window.snapshot();
+        file = window.session().recorder().file();
+        // The window goes without its game's end, as when the program is killed.
+    }
+    ASSERT_FALSE(file.isEmpty());
+    GameWindow resumed;
+    applyDefaults(resumed);
+    ASSERT_EQ(resumed.session().recordings().interruptedGame(), file);
+    const ScriptFile script = readScriptFile(file);
+    ASSERT_EQ(script.problem, "");
+    ASSERT_EQ(resumed.resumeGame(file, script.lines), "");
+    EXPECT_EQ(resumed.engine().state().paused, 1);
+    EXPECT_EQ(resumed.snapshot().grid, atTheCut.grid);
+    EXPECT_EQ(resumed.snapshot().preview, atTheCut.preview);
+    EXPECT_EQ(resumed.snapshot().scoreText, atTheCut.scoreText);
+    EXPECT_EQ(resumed.snapshot().statusText, "Paused");
+}
+
+} // namespace
+} // namespace gravitix
