@@ -10,7 +10,7 @@ GRAVITIX_PLAY_PACKAGES=(
 # What the tests need besides: GoogleTest and Google Benchmark, an X server, a
 # window manager and the tools that drive and photograph them, a sound server,
 # the desktop's validators and launcher, the SVG renderer, the manual page
-# formatter and the ELF reader.
+# formatter, the ELF reader, and Python for a socket where a file belongs.
 GRAVITIX_TEST_PACKAGES=(
   "${GRAVITIX_PLAY_PACKAGES[@]}"
   libgtest-dev libbenchmark-dev
@@ -18,6 +18,7 @@ GRAVITIX_TEST_PACKAGES=(
   pulseaudio pulseaudio-utils
   desktop-file-utils appstream libglib2.0-bin librsvg2-bin
   man-db groff-base binutils
+  python3
 )
 
 # How long an install waits for the package manager while another program,
