@@ -184,6 +184,16 @@ public:
             outputs.push_back(std::make_unique<Output>(gameFormat()));
     }
 
+    // The streams stay open to the end of the process. Closing one lets the server's
+    // sink fall idle, and the news of that can arrive just as Qt's sound engine,
+    // destroyed at exit, disconnects from the server without holding its thread's lock:
+    // the engine's thread then aborts the program (Qt 6.4).
+    ~QtAudio() override
+    {
+        for (std::unique_ptr<Output>& output : outputs)
+            static_cast<void>(output.release());
+    }
+
     bool outputPresent() const override { return present; }
 
     void play(const QString& path) override
@@ -214,7 +224,7 @@ private:
 
     bool present;
     std::unordered_map<QString, std::optional<Sound>> sounds;
-    // One for each format met, in the order met; never deleted while the game runs.
+    // One for each format met, in the order met; never deleted.
     std::vector<std::unique_ptr<Output>> outputs;
 };
 
