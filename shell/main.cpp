@@ -2,11 +2,13 @@
 #include "session/session.h"
 #include "shell/frmgravitix.h"
 #include "shell/frmwelc.h"
+#include "shell/platform.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    gravitix::choosePlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gravitix"));
 
