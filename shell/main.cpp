@@ -4,6 +4,7 @@
 #include "shell/commandline.h"
 #include "shell/frmgravitix.h"
 #include "shell/frmwelc.h"
+#include "shell/platform.h"
 
 #include <QApplication>
 #include <QFile>
@@ -75,6 +76,7 @@ int main(int argc, char* argv[])
         if (const std::optional<int> status = findRecording(session, commandLine, file, script))
             return *status;
 
+    gravitix::choosePlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gravitix"));
     // The main window comes first, hidden: the welcome window's start-up sets it up.

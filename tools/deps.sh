@@ -1,16 +1,18 @@
 # The Debian packages the game and its tests need; sourced by play.sh and test.sh.
 
 # What building and playing the game need. Qt Multimedia brings Qt's sound
-# runtime with it: its backends and the PulseAudio client library.
+# runtime with it: its backends and the PulseAudio client library. Qt's Wayland
+# platform serves a Wayland desktop without Xwayland.
 GRAVITIX_PLAY_PACKAGES=(
   cmake ninja-build g++
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev libgl-dev qt6-wayland
 )
 
 # What the tests need besides: GoogleTest and Google Benchmark, an X server, a
 # window manager and the tools that drive and photograph them, a sound server,
 # the desktop's validators and launcher, the SVG renderer, the manual page
-# formatter, the ELF reader, and Python for a socket where a file belongs.
+# formatter, the ELF reader, Python for a socket where a file belongs, a Wayland
+# compositor with Xwayland, and the libraries the sound and latency tools build on.
 GRAVITIX_TEST_PACKAGES=(
   "${GRAVITIX_PLAY_PACKAGES[@]}"
   libgtest-dev libbenchmark-dev
@@ -19,6 +21,8 @@ GRAVITIX_TEST_PACKAGES=(
   desktop-file-utils appstream libglib2.0-bin librsvg2-bin
   man-db groff-base binutils
   python3
+  weston xwayland
+  libpulse-dev libx11-dev libxtst-dev libxdamage-dev
 )
 
 # How long an install waits for the package manager while another program,

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace gravitix {
+
+// Chooses, before the application is made, how the windows reach the desktop. The
+// game's windows centre themselves and keep a fixed size, which only X11 lets a
+// program do: on a Wayland desktop that also runs an X server (Xwayland), the game
+// goes there. Natively on Wayland it asks for no title bars of Qt's own drawing, whose
+// only kind offers a maximise button on every window and cuts off titles wider than
+// half the window; a compositor that draws title bars itself still does. A platform or
+// a title-bar drawing that the user named in the environment always wins.
+void choosePlatform();
+
+// The number of an X display on this machine named by a DISPLAY value (":0", ":1.0",
+// "unix:2"); nullopt for a display on another host or a value that names none.
+std::optional<int> localDisplayNumber(std::string_view display);
+
+} // namespace gravitix
