@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # An installed copy moved to another folder, with the build tree out of reach,
-# starts, plays its own wave files through its own speaker module on a private
-# sound server, and saves its preferences.
+# starts, is heard playing its own wave files through its own speaker module on
+# a private sound server, and saves its preferences.
 # Usage: moved_prefix_under_x.sh PREFIX BUILD_DIR
 set -euo pipefail
 
@@ -27,7 +27,8 @@ HOME=$work/pulse-home XDG_RUNTIME_DIR=$work/pulse pulseaudio --daemonize=no -n -
   --load="module-native-protocol-unix socket=$socket auth-anonymous=1" >"$work/pulse.log" 2>&1 &
 helper_pids+=($!)
 wait_for 20 eval 'pactl info >/dev/null 2>&1' || fail "the sound server did not start: $(cat "$work/pulse.log")"
-pactl subscribe >"$work/streams.log" 2>&1 &
+# What the sink plays, as the ear would hear it.
+parec -d nowhere.monitor --raw --format=s16le --channels=1 --rate=22050 >"$work/heard.raw" 2>"$work/parec.log" &
 helper_pids+=($!)
 
 start_x_server
@@ -48,12 +49,12 @@ wait_for 20 has_window 'Gravitix' || fail "no main window"
 main=$(window_id 'Gravitix')
 press_keys "$main" Return s
 
-# Plays until a cue of the game opens a stream; a top-ten end is answered.
-a_stream_opened() { grep -q "'new' on sink-input" "$work/streams.log"; }
+# Plays until a cue of the game is heard; a top-ten end is answered.
+a_cue_heard() { [ "$(tr -d '\000' <"$work/heard.raw" | head -c 1 | wc -c)" -gt 0 ]; }
 moves=(u o "" j l)
 i=0
 end=$((SECONDS + 90))
-until a_stream_opened; do
+until a_cue_heard; do
   [ "$SECONDS" -lt "$end" ] || fail "the moved copy played no cue"
   game_alive || fail "the game ended while playing"
   if has_window 'GRAVITIX'; then
