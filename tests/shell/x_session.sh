@@ -172,18 +172,18 @@ now_us() { local t=$EPOCHREALTIME; echo "${t//[.,]/}"; }
 # What a test remembers before keys are pressed, to compare with afterwards.
 before_keys() { :; }
 
-# The one helper for every key check: notes the time (b_time), calls
-# before_keys, presses the keys on the window, then evaluates the expectation
-# again and again until it holds; on the deadline it fails with the
-# expectation's last why. Nothing is retried: keys that show no effect fail.
+# The one helper for every key check: calls before_keys, presses the keys on
+# the window, then evaluates the expectation again and again until it holds;
+# on the deadline it fails with the expectation's last why. Nothing is
+# retried: keys that show no effect fail. The deadline leaves room for a busy
+# machine, where a look at the screen can take seconds.
 key_check() {
   local window=$1 what=$2 expectation=$3
   shift 3
-  b_time=$(now_us)
   before_keys
   press_keys "$window" "$@"
   why="nothing looked at yet"
-  local end=$((SECONDS + 10))
+  local end=$((SECONDS + 30))
   until eval "$expectation"; do
     [ "$SECONDS" -lt "$end" ] || fail "$what: $why"
     sleep 0.05
