@@ -31,10 +31,7 @@ outer_centred() {
 }
 
 start_x_server
-(
-  export HOME=$work XDG_CONFIG_HOME=$work/config
-  exec openbox --sm-disable >"$work/wm.log" 2>&1
-) &
+openbox --sm-disable >"$work/wm.log" 2>&1 &
 helper_pids+=($!)
 wait_for 20 eval 'timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
   fail "the window manager did not start: $(cat "$work/wm.log")"

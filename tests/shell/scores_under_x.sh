@@ -16,12 +16,13 @@ wait_for 20 has_window 'Gravitix' || fail "no main window"
 main=$(window_id 'Gravitix')
 
 # A resize forced on the window, as by a window manager that ignores its size
-# hints, is undone at once.
+# hints, is undone at once. The size read back on the same connection makes
+# sure that the server has resized the window before the polling starts.
 read_geometry "$main"
 held="${WIDTH}x${HEIGHT}"
-timeout 5 xdotool windowsize "$main" 700 500 || fail "could not resize the main window"
+timeout 5 xdotool windowsize "$main" 700 500 getwindowgeometry "$main" >"$work/resize.log" 2>&1 ||
+  fail "could not resize the main window: $(cat "$work/resize.log")"
 size_held() { read_geometry "$main"; [ "${WIDTH}x${HEIGHT}" = "$held" ] || { why="it is ${WIDTH}x${HEIGHT}, not $held"; false; }; }
-sleep 0.2
 wait_for 10 size_held || fail "the main window kept a forced size: $why"
 
 press_keys "$main" Return
@@ -40,7 +41,7 @@ timeout 10 xdotool key ctrl+a && timeout 10 xdotool type --delay 40 ' Ada Lovela
   fail "could not answer the name prompt"
 
 wait_for 20 has_window 'Hi Scores' || fail "the table was not shown after the entry"
-file=$work/config/GRVX/Gravitix/Gravitix.PRF
+file=$XDG_CONFIG_HOME/GRVX/Gravitix/Gravitix.PRF
 wait_for 10 test -s "$file" || fail "no preferences file after the entry"
 [ "$(sed -n 17p "$file")" = $' Ada Lovelace \r' ] || fail "line 17 of the file is '$(sed -n 17p "$file" | od -c | head -2)'"
 [ "$(wc -l <"$file")" = 36 ] || fail "the file has $(wc -l <"$file") lines"

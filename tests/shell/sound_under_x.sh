@@ -11,9 +11,6 @@ build=$2
 . "$(dirname "$0")/x_session.sh"
 
 socket=$work/pulse/native
-# A client that finds no server must not start one of its own.
-printf 'autospawn = no\n' >"$work/client.conf"
-export PULSE_CLIENTCONFIG=$work/client.conf
 
 start_sound_server() {
   mkdir -p "$work/pulse" "$work/pulse-home"
@@ -26,20 +23,6 @@ start_sound_server() {
   pactl -s "unix:$socket" subscribe >"$work/streams.log" 2>&1 &
   helper_pids+=($!)
   wait_for 10 test -e "$work/streams.log"
-}
-
-# Starts the program in a folder, as a player would from a terminal there.
-start_game_in() {
-  local folder=$1
-  mkdir -p "$work/config"
-  # As on a desktop session, which the game's toolkit expects.
-  mkdir -p -m 700 "$work/run"
-  (
-    cd "$folder"
-    unset QT_SCALE_FACTOR WAYLAND_DISPLAY
-    exec env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" timeout 150 "$game" >"$work/game.log" 2>&1
-  ) &
-  game_pid=$!
 }
 
 stop_game() {
@@ -86,7 +69,7 @@ start_x_server
 
 # No server: the game plays on and says nothing.
 export PULSE_SERVER=unix:$work/no-such-server
-start_game_in "$work"
+start_game
 start_game_with_sound
 for _ in $(seq 12); do press_keys "$main" u space o space; done
 game_alive || fail "without a sound server the game did not play on"
@@ -96,7 +79,7 @@ stop_game
 # A private server on a null sink: a cue opens a stream.
 start_sound_server
 export PULSE_SERVER=unix:$socket
-start_game_in "$work"
+start_game
 start_game_with_sound
 play_until 60 a_stream_opened || fail "no cue of the game reached the sound server"
 stop_game
@@ -105,7 +88,7 @@ stop_game
 cmake --install "$build" --component gravitix --prefix "$work/installed" >"$work/install.log" 2>&1 || fail "install failed: $(cat "$work/install.log")"
 game=$work/installed/bin/gravitix
 : >"$work/streams.log"
-start_game_in /
+start_game /
 start_game_with_sound
 play_until 60 a_stream_opened || fail "the installed copy started from / played no cue"
 stop_game

@@ -2,7 +2,24 @@
 # server, the game, waiting, windows and the keyboard, and stopping everything
 # the test started, also when it fails.
 
+# Nothing of the real home: the programs come from the system's folders, every
+# folder a program may read or write for its user is the test's own, and no bus
+# or sound server of a desktop is reached.
+IFS=: read -r -a path_folders <<<"$PATH"
+PATH=""
+for folder in "${path_folders[@]}"; do
+  case $folder in "" | "${HOME:-/nowhere}" | "${HOME:-/nowhere}"/*) ;; *) PATH=${PATH:+$PATH:}$folder ;; esac
+done
 work=$(mktemp -d)
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
+export XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/no-bus
+unset PULSE_SERVER PULSE_COOKIE
+# A sound client that finds no server must not start one of its own.
+printf 'autospawn = no\n' >"$work/pulse-client.conf"
+export PULSE_CLIENTCONFIG=$work/pulse-client.conf
 xvfb_pid=""
 game_pid=""
 helper_pids=()
@@ -37,10 +54,13 @@ trap 'exit 143' TERM
 
 fail() {
   echo "FAIL: $*" >&2
-  if [ -f "$work/root.png" ]; then
-    cp "$work/root.png" "$PWD/$(basename "$0" .sh).failed.png" 2>/dev/null &&
-      echo "the last picture of the screen: $PWD/$(basename "$0" .sh).failed.png" >&2
-  fi
+  local picture=$PWD/$(basename "$0" .sh).failed.png shot
+  for shot in "$work/root.ppm" "$work/root.png"; do
+    if [ -f "$shot" ] && convert "$shot" "$picture" 2>/dev/null; then
+      echo "the last picture of the screen: $picture" >&2
+      break
+    fi
+  done
   if [ -f "$work/game.log" ]; then
     local state=yes status=0
     if ! game_alive; then
@@ -81,15 +101,33 @@ start_x_server() {
   wait_for 20 eval 'timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1' || fail "cannot reach the X server on $DISPLAY"
 }
 
-# Starts the game in a folder of its own, with a configuration folder of its own.
+# The longest a game may run: a test that dies without stopping it leaves
+# nothing running for longer than that.
+game_seconds=150
+
+# Starts the game in a folder, as a player would from a terminal there (by
+# default the test's own), with the configuration folder of the test.
 start_game() {
-  mkdir -p "$work/config"
+  local folder=${1:-$work}
   (
-    cd "$work"
+    cd "$folder"
     unset QT_SCALE_FACTOR WAYLAND_DISPLAY
-    exec env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" timeout 150 "$game" >"$work/game.log" 2>&1
+    exec env QT_QPA_PLATFORM=xcb timeout "$game_seconds" "$game" >"$work/game.log" 2>&1
   ) &
   game_pid=$!
+}
+
+# Writes the preferences file that the game reads when it starts: the default
+# preferences with the slots given as SLOT=VALUE changed, and an empty table.
+write_preferences() {
+  local prefs=(- 1 1 1 1 1 1 1 1 0 1 0 1 1 1 1 2) pair slot place
+  for pair in "$@"; do prefs[${pair%%=*}]=${pair#*=}; done
+  mkdir -p "$XDG_CONFIG_HOME/GRVX/Gravitix"
+  {
+    for slot in $(seq 16); do printf ' %s \r\n' "${prefs[slot]}"; done
+    for place in $(seq 10); do printf ' \r\n'; done
+    for place in $(seq 10); do printf ' 0 \r\n'; done
+  } >"$XDG_CONFIG_HOME/GRVX/Gravitix/Gravitix.PRF"
 }
 game_alive() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
 
@@ -134,18 +172,18 @@ now_us() { local t=$EPOCHREALTIME; echo "${t//[.,]/}"; }
 # What a test remembers before keys are pressed, to compare with afterwards.
 before_keys() { :; }
 
-# The one helper for every key check: notes the time (b_time), calls
-# before_keys, presses the keys on the window, then evaluates the expectation
-# again and again until it holds; on the deadline it fails with the
-# expectation's last why. Nothing is retried: keys that show no effect fail.
+# The one helper for every key check: calls before_keys, presses the keys on
+# the window, then evaluates the expectation again and again until it holds;
+# on the deadline it fails with the expectation's last why. Nothing is
+# retried: keys that show no effect fail. The deadline leaves room for a busy
+# machine, where a look at the screen can take seconds.
 key_check() {
   local window=$1 what=$2 expectation=$3
   shift 3
-  b_time=$(now_us)
   before_keys
   press_keys "$window" "$@"
   why="nothing looked at yet"
-  local end=$((SECONDS + 10))
+  local end=$((SECONDS + 30))
   until eval "$expectation"; do
     [ "$SECONDS" -lt "$end" ] || fail "$what: $why"
     sleep 0.05
