@@ -18,19 +18,8 @@ fi
 cp -a "$prefix" "$work/moved"
 game=$work/moved/bin/gravitix
 
-socket=$work/pulse/native
-printf 'autospawn = no\n' >"$work/client.conf"
-export PULSE_CLIENTCONFIG=$work/client.conf PULSE_SERVER=unix:$socket
-mkdir -p "$work/pulse" "$work/pulse-home"
-HOME=$work/pulse-home XDG_RUNTIME_DIR=$work/pulse pulseaudio --daemonize=no -n --exit-idle-time=-1 \
-  --load="module-null-sink sink_name=nowhere" \
-  --load="module-native-protocol-unix socket=$socket auth-anonymous=1" >"$work/pulse.log" 2>&1 &
-helper_pids+=($!)
-wait_for 20 eval 'pactl info >/dev/null 2>&1' || fail "the sound server did not start: $(cat "$work/pulse.log")"
-# What the sink plays, as the ear would hear it.
-parec -d nowhere.monitor --raw --format=s16le --channels=1 --rate=22050 >"$work/heard.raw" 2>"$work/parec.log" &
-helper_pids+=($!)
-
+start_sound_server
+export PULSE_SERVER=unix:$sound_socket
 start_x_server
 mkdir -p "$work/config" "$work/home" -m 700 "$work/run"
 (
@@ -50,7 +39,6 @@ main=$(window_id 'Gravitix')
 press_keys "$main" Return s
 
 # Plays until a cue of the game is heard; a top-ten end is answered.
-a_cue_heard() { [ "$(tr -d '\000' <"$work/heard.raw" | head -c 1 | wc -c)" -gt 0 ]; }
 moves=(u o "" j l)
 i=0
 end=$((SECONDS + 90))
@@ -72,6 +60,17 @@ game_process=$(pgrep -f -n "^$game" || true)
 [ -n "$game_process" ] || fail "cannot find the game's process"
 grep -q "$work/moved/lib/gravitix/libgravitix-audio.so" "/proc/$game_process/maps" ||
   fail "the moved copy does not use its own speaker: $(grep -o '/[^ ]*gravitix-audio[^ ]*' "/proc/$game_process/maps" | sort -u)"
+
+# A cue at a top-ten end (the applause) leaves the name prompt up: it is
+# answered, and the table it leads to is closed, first.
+if has_window 'GRAVITIX'; then
+  press_keys "$(window_id 'GRAVITIX')" Return
+  wait_for 20 has_window 'Hi Scores' || fail "no table after the name"
+fi
+if has_window 'Hi Scores'; then
+  press_keys "$(window_id 'Hi Scores')" Return
+  wait_for 20 no_window 'Hi Scores' || fail "the table stays up"
+fi
 
 # Options > Preferences..., Save: the file is written in the configuration folder.
 press_keys "$main" alt+o p

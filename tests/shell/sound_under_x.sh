@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the real game with sound switched on: against a private PulseAudio server
-# on a null sink, a cue of the game reaches the server as a playback stream; with
+# on a null sink, a cue of the game is heard in what the sink plays; with
 # no server at all the same game plays on silently and prints nothing; and an
 # installed copy started from / finds its own wave files and speaker.
 # Usage: sound_under_x.sh GRAVITIX_BINARY BUILD_DIR
@@ -9,21 +9,6 @@ set -euo pipefail
 game=$1
 build=$2
 . "$(dirname "$0")/x_session.sh"
-
-socket=$work/pulse/native
-
-start_sound_server() {
-  mkdir -p "$work/pulse" "$work/pulse-home"
-  HOME=$work/pulse-home XDG_RUNTIME_DIR=$work/pulse pulseaudio --daemonize=no -n --exit-idle-time=-1 \
-    --load="module-null-sink sink_name=nowhere" \
-    --load="module-native-protocol-unix socket=$socket auth-anonymous=1" >"$work/pulse.log" 2>&1 &
-  helper_pids+=($!)
-  wait_for 20 eval 'pactl -s "unix:$socket" info >/dev/null 2>&1' || fail "the sound server did not start: $(cat "$work/pulse.log")"
-  # Every stream a client opens on the server, as it opens it.
-  pactl -s "unix:$socket" subscribe >"$work/streams.log" 2>&1 &
-  helper_pids+=($!)
-  wait_for 10 test -e "$work/streams.log"
-}
 
 stop_game() {
   kill -- -"$game_pid" 2>/dev/null || true
@@ -40,11 +25,10 @@ start_game_with_sound() {
   press_keys "$main" Return s
 }
 
-a_stream_opened() { grep -q "'new' on sink-input" "$work/streams.log"; }
 
 # Plays on, dropping pieces to both walls and the middle, starting a new game
 # after each end, until the check holds; a top-ten end asks for a name, which is
-# answered. Every cue of the game is a reason for a stream: bombs, weights,
+# answered. Every cue of the game is heard: bombs, weights,
 # water, full rows, and the applause at a top-ten end.
 play_until() {
   local seconds=$1 check=$2
@@ -76,20 +60,20 @@ game_alive || fail "without a sound server the game did not play on"
 [ ! -s "$work/game.log" ] || fail "without a sound server the game printed: $(cat "$work/game.log")"
 stop_game
 
-# A private server on a null sink: a cue opens a stream.
+# A private server on a null sink: a cue is heard.
 start_sound_server
-export PULSE_SERVER=unix:$socket
+export PULSE_SERVER=unix:$sound_socket
 start_game
 start_game_with_sound
-play_until 60 a_stream_opened || fail "no cue of the game reached the sound server"
+play_until 60 a_cue_heard || fail "no cue of the game reached the sound server"
 stop_game
 
 # An installed copy, started from /, plays its own wave files.
 cmake --install "$build" --component gravitix --prefix "$work/installed" >"$work/install.log" 2>&1 || fail "install failed: $(cat "$work/install.log")"
 game=$work/installed/bin/gravitix
-: >"$work/streams.log"
+forget_heard
 start_game /
 start_game_with_sound
-play_until 60 a_stream_opened || fail "the installed copy started from / played no cue"
+play_until 60 a_cue_heard || fail "the installed copy started from / played no cue"
 stop_game
 echo "PASS"

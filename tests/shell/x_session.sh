@@ -194,3 +194,24 @@ key_check() {
 window_shown() { has_window "$1" || { why="no window '$1'"; false; }; }
 window_gone() { no_window "$1" || { why="the window '$1' is still up"; false; }; }
 game_ended() { ! game_alive || { why="the game still runs"; false; }; }
+
+# A private sound server on a null sink, for the game's sound. What the sink
+# plays is kept as the ear would hear it (16-bit mono) in $work/heard.raw.
+sound_socket=$work/pulse/native
+start_sound_server() {
+  mkdir -p "$work/pulse" "$work/pulse-home"
+  HOME=$work/pulse-home XDG_RUNTIME_DIR=$work/pulse pulseaudio --daemonize=no -n --exit-idle-time=-1 \
+    --load="module-null-sink sink_name=nowhere" \
+    --load="module-native-protocol-unix socket=$sound_socket auth-anonymous=1" >"$work/pulse.log" 2>&1 &
+  helper_pids+=($!)
+  wait_for 20 eval 'pactl -s "unix:$sound_socket" info >/dev/null 2>&1' ||
+    fail "the sound server did not start: $(cat "$work/pulse.log")"
+  parec -s "unix:$sound_socket" -d nowhere.monitor --raw --format=s16le --channels=1 --rate=22050 \
+    >"$work/heard.raw" 2>"$work/parec.log" &
+  helper_pids+=($!)
+  wait_for 10 test -e "$work/heard.raw"
+}
+# Whether anything but silence has been heard since the server started, or since forget_heard.
+a_cue_heard() { [ "$(tr -d '\000' <"$work/heard.raw" | head -c 1 | wc -c)" -gt 0 ]; }
+# What was heard so far is let go; the recording goes on (as zeros up to where it stood).
+forget_heard() { : >"$work/heard.raw"; }
