@@ -39,21 +39,7 @@ main=$(window_id 'Gravitix')
 press_keys "$main" Return s
 
 # Plays until a cue of the game is heard; a top-ten end is answered.
-moves=(u o "" j l)
-i=0
-end=$((SECONDS + 90))
-until a_cue_heard; do
-  [ "$SECONDS" -lt "$end" ] || fail "the moved copy played no cue"
-  game_alive || fail "the game ended while playing"
-  if has_window 'GRAVITIX'; then
-    press_keys "$(window_id 'GRAVITIX')" Return
-  elif has_window 'Hi Scores'; then
-    press_keys "$(window_id 'Hi Scores')" Return
-  else
-    press_keys "$main" ${moves[$((i % 5))]} space Return
-  fi
-  i=$((i + 1))
-done
+play_until 90 a_cue_heard || fail "the moved copy played no cue"
 
 # The speaker in use is the moved copy's own.
 game_process=$(pgrep -f -n "^$game" || true)

@@ -26,29 +26,6 @@ start_game_with_sound() {
 }
 
 
-# Plays on, dropping pieces to both walls and the middle, starting a new game
-# after each end, until the check holds; a top-ten end asks for a name, which is
-# answered. Every cue of the game is heard: bombs, weights,
-# water, full rows, and the applause at a top-ten end.
-play_until() {
-  local seconds=$1 check=$2
-  local end=$((SECONDS + seconds))
-  local moves=(u o "" j l)
-  local i=0
-  until eval "$check"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    game_alive || fail "the game ended while playing"
-    if has_window 'GRAVITIX'; then
-      press_keys "$(window_id 'GRAVITIX')" Return
-    elif has_window 'Hi Scores'; then
-      press_keys "$(window_id 'Hi Scores')" Return
-    else
-      press_keys "$main" ${moves[$((i % 5))]} space Return
-    fi
-    i=$((i + 1))
-  done
-}
-
 start_x_server
 
 # No server: the game plays on and says nothing.
