@@ -2,6 +2,7 @@
 #include "engine/hooks.h"
 #include "engine/random.h"
 
+#include <memory>
 #include <utility>
 
 namespace gravitix {
@@ -23,6 +24,12 @@ void Engine::startUp(const std::optional<Preferences>& fromFile)
     s.defaultPrefs = defaultPreferences();
     s.currentPrefs = fromFile.value_or(s.defaultPrefs);
     deriveThresholds();
+}
+
+void Engine::reset()
+{
+    std::destroy_at(&s);
+    std::construct_at(&s, hooks);
 }
 
 void Engine::applyPreferences(const Preferences& prefs)

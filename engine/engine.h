@@ -120,6 +120,9 @@ public:
     // preferences, the ones read from the file (the defaults when it could not be
     // read) in effect, and the dealing thresholds.
     void startUp(const std::optional<Preferences>& fromFile);
+    // Back to the state before start-up, as the engine was made: no game, no
+    // container, nothing dealt; a replay shown again from its start begins here.
+    void reset();
     // The preferences dialog accepted: these are in effect from now on.
     void applyPreferences(const Preferences& prefs);
 

@@ -107,6 +107,26 @@ void Screen::clearCell(std::int16_t column, std::int16_t row)
     setGridTile(gridIndex(column, row, engine.state().container.sizeIndex), tile::empty);
 }
 
+void Screen::blank()
+{
+    const Snapshot fresh;
+    for (int cell = 0; cell < gridCellCount; ++cell)
+        setGridTile(cell, fresh.grid[static_cast<std::size_t>(cell)]);
+    for (int cell = 0; cell < previewCellCount; ++cell)
+        setPreviewTile(cell, fresh.preview[static_cast<std::size_t>(cell)]);
+    previewCellsInUse = {};
+    for (int box = 0; box < countBoxCount; ++box)
+        if (shown.counts[static_cast<std::size_t>(box)] != fresh.counts[static_cast<std::size_t>(box)]) {
+            shown.counts[static_cast<std::size_t>(box)] = fresh.counts[static_cast<std::size_t>(box)];
+            countChanged(box);
+        }
+    shown = fresh;
+    panelsChanged();
+    labelsChanged();
+    menusChanged();
+    timerChanged();
+}
+
 void Screen::drawFrame()
 {
     const int size = engine.state().container.sizeIndex;

@@ -95,6 +95,9 @@ public:
     explicit Screen(const Engine& engine) : engine(engine) {}
 
     const Snapshot& snapshot() const { return shown; }
+    // Back to the blank shell, before start-up, telling every change; for an
+    // engine that was reset.
+    void blank();
 
     void paintCell(std::int16_t column, std::int16_t row, CellCode code) override;
     void clearCell(std::int16_t column, std::int16_t row) override;

@@ -124,15 +124,16 @@ std::int64_t lastTime(const std::vector<ScriptLine>& lines)
 
 QString Recordings::linksPath() const { return folder + QStringLiteral("/table-links"); }
 
-std::optional<QString> Recordings::interruptedGame() const
+QStringList Recordings::interruptedGames() const
 {
+    QStringList games;
     const QStringList names = recordingNames(folder);
     for (auto name = names.crbegin(); name != names.crend(); ++name) {
         const QString file = folder + QLatin1Char('/') + *name;
         if (!hasEnded(file) && !beingWritten(file))
-            return file;
+            games.push_back(file);
     }
-    return std::nullopt;
+    return games;
 }
 
 void Recordings::linkEntry(const QString& file, std::int32_t score, const std::string& name) const
@@ -197,12 +198,15 @@ bool GameRecorder::open(const QString& file, bool create)
     if (fd >= 0)
         ::close(fd);
     path = file;
-    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0);
+    // Not appending: the open run of ticks is written ahead and rewritten in place.
+    const int flags = O_WRONLY | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0);
     fd = ::open(localPath(file).c_str(), flags, 0644);
     if (fd < 0)
         return false;
     // Held while the game is recorded, so that another copy never resumes it.
     ::flock(fd, LOCK_EX | LOCK_NB);
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    end = size < 0 ? 0 : size;
     return true;
 }
 
@@ -253,40 +257,46 @@ void GameRecorder::flush()
 {
     if (fd < 0)
         return;
-    writer.flush();
-    write(writer.take());
+    if (!write(writer.take(), true))
+        return;
+    // The run of ticks going on is on disk too, as the line it would be now;
+    // the next write starts where it starts and overwrites it with a longer one.
+    write(writer.openRun(), false);
 }
 
-void GameRecorder::endGame(GameEnd end)
+void GameRecorder::endGame(GameEnd how)
 {
     if (fd < 0)
         return;
     static constexpr const char* names[] = {"over", "quit", "abandoned"};
     writer.flush();
-    writer.comment(std::string(endMark) + names[static_cast<int>(end)]);
-    write(writer.take());
+    writer.comment(std::string(endMark) + names[static_cast<int>(how)]);
+    write(writer.take(), true);
     if (fd >= 0)
         ::close(fd);
     fd = -1;
 }
 
-void GameRecorder::write(const std::string& bytes)
+bool GameRecorder::write(const std::string& bytes, bool keep)
 {
-    const off_t before = ::lseek(fd, 0, SEEK_END);
     std::size_t done = 0;
     while (fd >= 0 && done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t wrote = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(end + done));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0) {
             // A line cut short by a full disk would end the recording in a malformed line.
-            if (before >= 0 && ::ftruncate(fd, before) != 0)
-                errno = ENOSPC;
+            const int error = wrote < 0 ? errno : ENOSPC;
+            const bool cut = ::ftruncate(fd, end) == 0;
+            errno = cut ? error : errno;
             giveUp("cannot go on recording the game in");
-            return;
+            return false;
         }
         done += static_cast<std::size_t>(wrote);
     }
+    if (keep)
+        end += static_cast<off_t>(bytes.size());
+    return fd >= 0;
 }
 
 void GameRecorder::giveUp(const char* what)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "prefs/prefsfile.h"
-#include "tools/sim/script.h"
+#include "script/script.h"
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <optional>
@@ -38,9 +41,9 @@ public:
 
     const QString& gamesDir() const { return folder; }
 
-    // The last game that was cut short and that no running copy of the game is
-    // still writing, newest first; nullopt when there is none.
-    std::optional<QString> interruptedGame() const;
+    // The recordings without an end line that no running copy of the game is
+    // still writing, newest first: the games that may have been cut short.
+    QStringList interruptedGames() const;
 
     // Ties a top-ten entry to the recording of its game, beside the high-score
     // table, whose own format stays as it is.
@@ -77,7 +80,7 @@ public:
     void continueGame(const QString& file, std::int64_t lastMs);
     // An event reaching the engine, timed now.
     void record(const ScriptLine& event);
-    // What is recorded so far reaches the file.
+    // What is recorded so far reaches the file, the run of ticks going on included.
     void flush();
     // The game ended: the recording says how, and is closed.
     void endGame(GameEnd end);
@@ -88,12 +91,15 @@ public:
 
 private:
     bool open(const QString& file, bool create);
-    void write(const std::string& bytes);
+    // Writes at the end of what is kept; only kept bytes move the end on.
+    bool write(const std::string& bytes, bool keep);
     void giveUp(const char* what);
 
     const Recordings& recordings;
     QString path;
     int fd = -1;
+    // Where the lines written for good end; an open run of ticks may follow.
+    off_t end = 0;
     ScriptWriter writer;
     QElapsedTimer clock;
     std::int64_t startMs = 0;

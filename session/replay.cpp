@@ -1,6 +1,7 @@
 #include "session/replay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace gravitix {
@@ -9,37 +10,64 @@ namespace {
 
 constexpr double slowest = 0.25;
 constexpr double fastest = 16;
-// How often the replay looks at its clock: every event due by then is played.
-constexpr int pollMs = 5;
+// The longest a wait in which nothing happens is shown, at ×1.
+constexpr double longestWait = 2000;
 // A step plays at most this many events, so that a script that deals no more
 // pieces does not hold the window up for long.
 constexpr int stepLimit = 200000;
+// How far ahead a quiet stretch is measured.
+constexpr std::size_t quietLookAhead = 100000;
 
 bool isTick(const ScriptLine& line) { return line.kind == LineKind::tick || line.kind == LineKind::ticks; }
 
 } // namespace
 
-Replay::Replay(std::vector<ScriptLine> lines, ScriptPlayer& player, Window window)
-    : lines(std::move(lines)), player(player), window(std::move(window))
+Replay::Replay(std::vector<ScriptLine> lines, ScriptPlayer& player, Game game)
+    : lines(std::move(lines)), player(player), game(std::move(game))
 {
     timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(pollMs);
+    timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, this, [this] { advance(); });
 }
 
-void Replay::start()
-{
-    wall.start();
-    timer.start();
-    advance();
-}
-
-double Replay::due() const
+double Replay::recordedWait() const
 {
     const ScriptLine& line = lines[next];
     if (isTick(line))
-        return lastEvent + std::max(window.tickInterval(), 1);
-    return timedAt >= 0 ? std::max(timedAt, lastEvent) : lastEvent;
+        return std::max(game.tickInterval(), 1);
+    if (line.kind != LineKind::at && line.kind != LineKind::blank && timedAt >= 0)
+        return std::max(timedAt - recordedNow, 0.0);
+    return 0;
+}
+
+double Replay::delay() const { return std::min(recordedWait() / quietFactor, longestWait); }
+
+void Replay::measureQuiet()
+{
+    const bool quiet = game.quiet();
+    if (quiet == wasQuiet)
+        return;
+    wasQuiet = quiet;
+    quietFactor = 1;
+    if (!quiet)
+        return;
+    // The stretch lasts until a line that can wake the game: its ticks at the
+    // interval of now, or the time of the line that ends it, whichever is longer.
+    const double interval = std::max(game.tickInterval(), 1);
+    double ticks = 0;
+    double lastAt = recordedNow;
+    for (std::size_t n = next; n < lines.size() && n < next + quietLookAhead; ++n) {
+        const ScriptLine& line = lines[n];
+        if (isTick(line))
+            ticks += interval * (line.kind == LineKind::ticks ? line.number : 1);
+        else if (line.kind == LineKind::at)
+            lastAt = line.number;
+        else if (line.kind != LineKind::blank && line.kind != LineKind::dump && line.kind != LineKind::rand
+                 && line.kind != LineKind::seed && line.kind != LineKind::hold)
+            break;
+    }
+    const double length = std::max(ticks, lastAt - recordedNow);
+    quietFactor = std::max(1.0, length / longestWait);
 }
 
 void Replay::advance()
@@ -48,12 +76,26 @@ void Replay::advance()
     if (held || finished())
         return;
     clock += static_cast<double>(elapsed) * pace;
+    const bool wasShortened = waitShortened;
     while (!finished() && due() <= clock)
         if (!playNext())
             return;
     // A clock far ahead of the events (a long wait in the recording) waits with them.
     if (!finished())
         clock = std::min(clock, due());
+    schedule();
+    if (waitShortened != wasShortened)
+        game.changed();
+}
+
+void Replay::schedule()
+{
+    if (held || finished()) {
+        timer.stop();
+        return;
+    }
+    waitShortened = quietFactor > 1 || recordedWait() > longestWait;
+    timer.start(static_cast<int>(std::ceil(std::max(due() - clock, 0.0) / pace)));
 }
 
 bool Replay::playNext()
@@ -67,29 +109,36 @@ bool Replay::playNext()
     try {
         if (line.kind == LineKind::ticks) {
             player.play(scriptEvent(LineKind::tick));
-            if (++ticksPlayed < line.number) {
-                lastEvent = at;
+            recordedNow += std::max(game.tickInterval(), 1);
+            lastEvent = at;
+            if (++ticksPlayed < line.number)
                 return true;
-            }
             ticksPlayed = 0;
         } else if (line.kind == LineKind::at || line.kind == LineKind::blank) {
             // A time waits for the event it times; a comment is no event.
-            if (line.kind == LineKind::at)
+            if (line.kind == LineKind::at) {
+                player.play(line);
                 timedAt = line.number;
+            }
             ++next;
             if (finished())
                 stop({});
             return true;
         } else {
             player.play(line);
+            if (line.kind == LineKind::tick)
+                recordedNow += std::max(game.tickInterval(), 1);
         }
     } catch (const DrawsExhausted&) {
         stop("line " + std::to_string(next + 1) + ": random draws exhausted");
         return false;
     }
+    if (timedAt >= 0)
+        recordedNow = timedAt;
     lastEvent = at;
     timedAt = -1;
     ++next;
+    measureQuiet();
     if (finished())
         stop({});
     return true;
@@ -99,43 +148,63 @@ void Replay::stop(const std::string& problem)
 {
     next = lines.size();
     timer.stop();
-    window.ended(problem);
+    waitShortened = false;
+    game.ended(problem);
 }
 
 void Replay::togglePause()
 {
     held = !held;
     wall.restart();
+    schedule();
+    game.changed();
 }
 
 void Replay::stepPiece()
 {
-    const int dealt = window.piecesDealt();
-    for (int n = 0; n < stepLimit && !finished() && window.piecesDealt() == dealt; ++n)
+    const int dealt = game.piecesDealt();
+    for (int n = 0; n < stepLimit && !finished() && game.piecesDealt() == dealt; ++n)
         if (!playNext())
             return;
     clock = lastEvent;
+    wall.restart();
+    schedule();
 }
 
-void Replay::faster() { pace = std::min(pace * 2, fastest); }
+void Replay::faster()
+{
+    pace = std::min(pace * 2, fastest);
+    schedule();
+    game.changed();
+}
 
-void Replay::slower() { pace = std::max(pace / 2, slowest); }
+void Replay::slower()
+{
+    pace = std::max(pace / 2, slowest);
+    schedule();
+    game.changed();
+}
 
 void Replay::restart()
 {
-    window.reset();
+    timer.stop();
+    game.reset();
     next = 0;
     ticksPlayed = 0;
     clock = 0;
     lastEvent = 0;
+    recordedNow = 0;
     timedAt = -1;
+    quietFactor = 1;
+    wasQuiet = false;
+    waitShortened = false;
     wall.restart();
-    if (!timer.isActive())
-        timer.start();
     // What is due at once (the head of a recording, its new game) shows at once, held or not.
     while (!finished() && due() <= clock)
         if (!playNext())
             return;
+    schedule();
+    game.changed();
 }
 
 } // namespace gravitix

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/sim/script.h"
-#include "tools/sim/script_player.h"
+#include "script/script.h"
+#include "script/script_player.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -13,63 +13,83 @@
 
 namespace gravitix {
 
-// A recorded game, or any script, played again on the window's engine at its
-// recorded pace: an event waits for its time (its "at" line), a tick for
-// Timer1's interval after the event before it. The pace can be changed, held and
-// skipped ahead a piece at a time.
+// A recorded game, or any script, played again on an engine at its recorded
+// pace: an event waits for its time (its "at" line), a tick for Timer1's
+// interval after the event before it. The pace can be changed, held and skipped
+// ahead a piece at a time. A long stretch in which nothing can happen (a pause,
+// a window open over the game, a wait before a key) passes in at most two
+// seconds at ×1. The replay wakes the program only when an event is due.
 class Replay : public QObject {
     Q_OBJECT
 
 public:
-    // What the replay needs of the window besides the player.
-    struct Window {
+    // What the replay needs of the game it plays on besides the player.
+    struct Game {
         // Timer1's interval as the game set it.
         std::function<int()> tickInterval;
-        // The pieces dealt so far in the game being replayed.
+        // The pieces dealt so far.
         std::function<int()> piecesDealt;
+        // Whether time passes without play: the game paused, or a modal window up.
+        std::function<bool()> quiet;
         // Back to the state before the first line.
         std::function<void()> reset;
         // The replay has played its last line, or stopped at a line it cannot play.
         std::function<void(const std::string& problem)> ended;
+        // What the status shows of the replay has changed.
+        std::function<void()> changed;
     };
 
-    Replay(std::vector<ScriptLine> lines, ScriptPlayer& player, Window window);
+    Replay(std::vector<ScriptLine> lines, ScriptPlayer& player, Game game);
 
-    void start();
+    // From the first line, which is also how the replay starts.
+    void restart();
     void togglePause();
     // Plays on, at once, until the next piece is dealt.
     void stepPiece();
     // From ×¼ to ×16, doubling and halving.
     void faster();
     void slower();
-    // From the first line again.
-    void restart();
 
     double speed() const { return pace; }
     bool paused() const { return held; }
     bool finished() const { return next >= lines.size(); }
+    // Whether the wait going on is shown shorter than it was recorded.
+    bool shortened() const { return waitShortened; }
+    // Whether the timer is set: false while held and after the end.
+    bool waiting() const { return timer.isActive(); }
 
 private:
     void advance();
-    // The time the next event is due, in the replay's own milliseconds.
-    double due() const;
-    // Plays the next event; false when the replay had to stop.
+    // How long the next event waits after the one before it as recorded, and
+    // as shown: a quiet stretch faster, no wait longer than two seconds.
+    double recordedWait() const;
+    double delay() const;
+    double due() const { return lastEvent + delay(); }
+    // Plays the next line; false when the replay had to stop.
     bool playNext();
     void stop(const std::string& problem);
+    void schedule();
+    // When a quiet stretch begins, how much faster it passes.
+    void measureQuiet();
 
     std::vector<ScriptLine> lines;
     ScriptPlayer& player;
-    Window window;
+    Game game;
     QTimer timer;
     QElapsedTimer wall;
     std::size_t next = 0;
     // Ticks of the current "ticks N" line already played.
     std::uint32_t ticksPlayed = 0;
-    // Where the replay's clock stands, and when the last event was played.
+    // Where the replay's clock stands, and when the last event was played on it.
     double clock = 0;
     double lastEvent = 0;
-    // The time an "at" line gave the next event.
+    // The recorded time of the last event, and the time an "at" line gave the next.
+    double recordedNow = 0;
     double timedAt = -1;
+    // How many times faster the quiet stretch going on passes.
+    double quietFactor = 1;
+    bool wasQuiet = false;
+    bool waitShortened = false;
     double pace = 1;
     bool held = false;
 };

@@ -1,6 +1,5 @@
 #include "shell/frmgravitix.h"
 
-#include "session/replay.h"
 #include "session/session.h"
 #include "shell/fabout.h"
 #include "shell/fpreferences.h"
@@ -47,46 +46,15 @@ QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry)
 
 } // namespace
 
-void WindowDraws::reseed()
-{
-    // A replayed game is dealt as its script says.
-    if (replaying)
-        return;
-    fromScript = false;
-    game.reseed();
-}
-
 class FrmGravitix::Hold {
 public:
-    explicit Hold(FrmGravitix& window) : window(window)
-    {
-        if (window.holds++ != 0)
-            return;
-        // A replay waits under the window; a game is held as designed.
-        if (window.replay == nullptr) {
-            window.input(scriptEvent(LineKind::hold));
-        } else if (!window.replay->paused()) {
-            window.replay->togglePause();
-            heldReplay = true;
-        }
-    }
-    ~Hold()
-    {
-        if (--window.holds != 0)
-            return;
-        if (window.replay != nullptr) {
-            if (heldReplay)
-                window.replay->togglePause();
-        } else {
-            window.input(scriptEvent(LineKind::release));
-        }
-    }
+    explicit Hold(FrmGravitix& window) : tape(window.tape) { tape.hold(); }
+    ~Hold() { tape.release(); }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 
 private:
-    FrmGravitix& window;
-    bool heldReplay = false;
+    Tape& tape;
 };
 
 FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
@@ -121,7 +89,9 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { input(scriptEvent(LineKind::tick)); });
+    connect(&Timer1, &QTimer::timeout, this, [this] { tape.input(scriptEvent(LineKind::tick)); });
+    connect(&tape, &Tape::replayChanged, this, [this] { replayChanged(); });
+    connect(&tape, &Tape::replayFailed, this, [this](const QString& problem) { showError(this, problem); });
 
     createMenus();
     // The window is the client area and the menu bar, and keeps that size.
@@ -143,132 +113,42 @@ void FrmGravitix::toggleSound()
 void FrmGravitix::startUp()
 {
     // Applies the panels to this window, which exists by now but stays hidden.
-    engine.startUp(session.preferencesRead());
+    tape.startUp();
 }
 
-void FrmGravitix::queueDraws(const std::vector<float>& numbers)
+std::string FrmGravitix::resumeGame(const Reel& reel)
 {
-    draws.script.queue(numbers);
-    draws.fromScript = true;
-}
-
-void FrmGravitix::seedDraws(std::uint32_t seed)
-{
-    if (draws.replaying) {
-        draws.script.seed(seed);
-        draws.fromScript = true;
-    } else {
-        draws.game.forceNextSeed(seed);
-    }
-}
-
-void FrmGravitix::input(const ScriptLine& event)
-{
-    const GameState& s = engine.state();
-    const bool running = s.gameRunning != 0;
-    const auto dealt = s.pieceStats[0];
-    // New, or a key while no game runs (Enter), may start a game: the seed it is
-    // dealt from is chosen first, so that its recording can begin with it.
-    const bool mayStart = !draws.replaying && (event.kind == LineKind::newGame || (!running && event.kind == LineKind::key));
-    const Preferences prefs = s.currentPrefs;
-    const std::uint32_t seed = mayStart ? timeOfDaySeed() : 0;
-    if (mayStart)
-        draws.game.forceNextSeed(seed);
-    else
-        // Recorded first: what the event sets off comes after it.
-        session.recorder().record(event);
-
-    player.play(event);
-
-    if (mayStart && (event.kind == LineKind::newGame || s.gameRunning != 0)) {
-        session.endRecording(GameEnd::abandoned);
-        session.recorder().startGame(prefs, seed);
-        session.recorder().record(event);
-        session.recorder().flush();
-    } else if (running && s.gameRunning == 0) {
-        session.endRecording(GameEnd::over);
-    } else if (s.pieceStats[0] != dealt || event.kind != LineKind::tick) {
-        // Whatever ends the program from here on, the game is there up to this
-        // piece, or this key; a run of ticks is written whole when it ends.
-        session.recorder().flush();
-    }
-}
-
-void FrmGravitix::startGame() { input(scriptEvent(LineKind::newGame)); }
-
-std::string FrmGravitix::resumeGame(const QString& file, const std::vector<ScriptLine>& lines)
-{
-    draws.replaying = true;
-    std::string problem;
-    for (std::size_t n = 0; n < lines.size() && problem.empty(); ++n) {
-        const ScriptLine& line = lines[n];
-        if (const std::optional<std::string> refusal = player.refusal(line)) {
-            problem = "line " + std::to_string(n + 1) + ": " + *refusal;
-            break;
-        }
-        try {
-            player.play(line);
-        } catch (const DrawsExhausted&) {
-            problem = "line " + std::to_string(n + 1) + ": random draws exhausted";
-        }
-    }
-    draws.replaying = false;
-    if (!problem.empty())
-        return problem;
-    if (engine.state().gameRunning == 0)
-        return "its game has no piece left to play";
-    session.recorder().continueGame(file, lastTime(lines));
-    // A modal window that was up is gone; the game waits, paused, for the player.
-    if (player.modalUp())
-        input(scriptEvent(LineKind::release));
-    if (engine.state().paused == 0)
-        input(scriptEvent(LineKind::pause));
-    session.recorder().flush();
+    std::string problem = tape.resume(reel);
     menusChanged();
-    return {};
+    return problem;
 }
 
-void FrmGravitix::startReplay(std::vector<ScriptLine> lines)
+void FrmGravitix::startReplay(Reel reel)
 {
-    // The engine starts as the headless driver's does: the built-in preferences,
-    // the draws of the script.
-    draws.replaying = true;
-    draws.fromScript = true;
-    engine.startUp(std::nullopt);
-    Replay::Window window{
-        .tickInterval = [this] { return snapshot().timerInterval; },
-        .piecesDealt = [this] { return static_cast<int>(engine.state().pieceStats[0]); },
-        .reset =
-            [this] {
-                if (player.modalUp())
-                    player.play(scriptEvent(LineKind::release));
-                draws.script = ScriptDraws();
-                engine.startUp(std::nullopt);
-            },
-        .ended =
-            [](const std::string& problem) {
-                if (!problem.empty())
-                    std::fprintf(stderr, "gravitix: the replay stops at %s\n", problem.c_str());
-            },
-    };
-    replay = std::make_unique<Replay>(std::move(lines), player, std::move(window));
+    tape.startReplay(std::move(reel.lines));
     timerChanged();
-    labelsChanged();
-    replay->start();
+    replayChanged();
 }
 
 void FrmGravitix::replayKey(int key)
 {
     switch (key) {
-    case Qt::Key_Space: replay->togglePause(); break;
-    case Qt::Key_Right: replay->stepPiece(); break;
+    case Qt::Key_Space: tape.steer(Tape::Control::holdOrGo); break;
+    case Qt::Key_Right: tape.steer(Tape::Control::nextPiece); break;
     case Qt::Key_Plus:
-    case Qt::Key_Equal: replay->faster(); break;
-    case Qt::Key_Minus: replay->slower(); break;
-    case Qt::Key_Home: replay->restart(); break;
+    case Qt::Key_Equal: tape.steer(Tape::Control::faster); break;
+    case Qt::Key_Minus: tape.steer(Tape::Control::slower); break;
+    case Qt::Key_Home: tape.steer(Tape::Control::fromStart); break;
+    case Qt::Key_S: switchSound(); break;
     case Qt::Key_Escape: endProgram(); break;
     default: break;
     }
+}
+
+void FrmGravitix::replayChanged()
+{
+    labelsChanged();
+    menusChanged();
 }
 
 void FrmGravitix::createMenus()
@@ -282,7 +162,7 @@ void FrmGravitix::createMenus()
 
     QMenu* mmFile = menuBar()->addMenu(QStringLiteral("&File"));
     mmFile->setObjectName(QStringLiteral("mmFile"));
-    QAction* miNew = add(mmFile, "miNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    miNew = add(mmFile, "miNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
     mmFile->addSeparator();
     miPause = add(mmFile, "miPause", QStringLiteral("&Pause"), QKeySequence(Qt::CTRL | Qt::Key_P));
     miPause->setCheckable(true);
@@ -297,10 +177,10 @@ void FrmGravitix::createMenus()
     miSound = add(mmOption, "miSound", QStringLiteral("&Sound"), QKeySequence(Qt::CTRL | Qt::Key_S));
     miSound->setCheckable(true);
     mmOption->addSeparator();
-    QAction* miPreferences = add(mmOption, "miPreferences", QStringLiteral("&Preferences..."), QKeySequence());
+    miPreferences = add(mmOption, "miPreferences", QStringLiteral("&Preferences..."), QKeySequence());
     mmOption->addSeparator();
     QAction* miShowHi = add(mmOption, "miShowHi", QStringLiteral("Show &Hi Scores"), QKeySequence());
-    QAction* miEraseHi = add(mmOption, "miEraseHi", QStringLiteral("&Erase Hi Scores"), QKeySequence());
+    miEraseHi = add(mmOption, "miEraseHi", QStringLiteral("&Erase Hi Scores"), QKeySequence());
     mmOption->addSeparator();
     QAction* miAbout = add(mmOption, "miAbout", QStringLiteral("&About Gravitix..."), QKeySequence());
     connect(miNew, &QAction::triggered, this, [this] { askNewGame(); });
@@ -317,7 +197,7 @@ void FrmGravitix::createMenus()
 void FrmGravitix::askNewGame()
 {
     // A replay is only watched: its game is not the player's to change.
-    if (replay != nullptr)
+    if (tape.replaying())
         return;
     bool yes = true;
     {
@@ -326,11 +206,14 @@ void FrmGravitix::askNewGame()
             yes = askQuestion(this, QStringLiteral("Do you want to abort current game?"));
     }
     if (yes)
-        startGame();
+        tape.input(scriptEvent(LineKind::newGame));
 }
 
 bool FrmGravitix::confirmQuit()
 {
+    // Nothing of a replay can be lost.
+    if (tape.replaying())
+        return true;
     const Hold held(*this);
     return engine.state().gameRunning == 0 || askQuestion(this, QStringLiteral("Do you want to quit?"));
 }
@@ -341,24 +224,23 @@ void FrmGravitix::endProgram()
         return;
     ending = true;
     Timer1.stop();
-    // The player's quit: the game, if one runs, is not to be resumed.
-    session.endRecording(GameEnd::quit);
+    tape.quit();
     // Closes every window, this one included, and leaves the event loop.
     QCoreApplication::quit();
 }
 
 void FrmGravitix::switchPause()
 {
-    if (replay != nullptr)
+    if (tape.replaying())
         return;
-    input(scriptEvent(LineKind::pause));
+    tape.input(scriptEvent(LineKind::pause));
     // The check mark follows the game, not the click.
     menusChanged();
 }
 
 void FrmGravitix::switchSound()
 {
-    engine.toggleSound();
+    tape.switchSound();
     menusChanged();
 }
 
@@ -397,10 +279,10 @@ void FrmGravitix::closeEvent(QCloseEvent* event)
 
 void FrmGravitix::keyPressEvent(QKeyEvent* event)
 {
-    if (replay != nullptr)
+    if (tape.replaying())
         replayKey(event->key());
     else if (const std::optional<int> code = virtualKeyCode(*event))
-        input(scriptEvent(LineKind::key, static_cast<std::uint32_t>(*code)));
+        tape.input(scriptEvent(LineKind::key, static_cast<std::uint32_t>(*code)));
 }
 
 void FrmGravitix::resizeEvent(QResizeEvent* event)
@@ -428,14 +310,19 @@ void FrmGravitix::panelsChanged()
 void FrmGravitix::labelsChanged()
 {
     LScore->setText(QString::fromStdString(snapshot().scoreText));
-    LStatus->setText(replay != nullptr ? QStringLiteral("Replay") : QString::fromStdString(snapshot().statusText));
+    LStatus->setText(QString::fromStdString(tape.replaying() ? tape.replayStatus() : snapshot().statusText));
 }
 
 void FrmGravitix::menusChanged()
 {
-    miPause->setEnabled(snapshot().pauseEnabled);
-    miPause->setChecked(snapshot().pauseChecked);
+    // A replay's game is not the player's: what would change it is off.
+    const bool playing = !tape.replaying();
+    miNew->setEnabled(playing);
+    miPause->setEnabled(playing && snapshot().pauseEnabled);
+    miPause->setChecked(playing && snapshot().pauseChecked);
     miSound->setChecked(snapshot().soundChecked);
+    miPreferences->setEnabled(playing);
+    miEraseHi->setEnabled(playing);
 }
 
 void FrmGravitix::timerChanged()
@@ -444,7 +331,7 @@ void FrmGravitix::timerChanged()
     if (Timer1.interval() != snapshot().timerInterval)
         Timer1.setInterval(snapshot().timerInterval);
     // A replay keeps its own time.
-    if (!snapshot().timerEnabled || replay != nullptr)
+    if (!snapshot().timerEnabled || tape.replaying())
         Timer1.stop();
     else if (!Timer1.isActive())
         Timer1.start();
@@ -454,12 +341,10 @@ void FrmGravitix::playCue(std::int16_t cue) { session.playCue(cue, engine.state(
 
 void FrmGravitix::recordHighScore()
 {
-    // A replayed game is not the player's: nothing is entered or saved.
-    if (draws.replaying)
+    // Only the player's own game with a top-ten score is entered.
+    if (!tape.entersHighScores())
         return;
     const std::int32_t score = engine.state().score;
-    if (!session.entersHighScores(score))
-        return;
     playCue(cue::applause);
     bool ok = false;
     const QString answer = QInputDialog::getText(this, QString::fromLatin1(questionTitle), QString::fromLatin1(namePrompt),
@@ -482,7 +367,7 @@ void FrmGravitix::showHighScores()
 
 void FrmGravitix::askEraseHighScores()
 {
-    if (replay != nullptr)
+    if (tape.replaying())
         return;
     const Hold held(*this);
     if (askQuestion(this, QStringLiteral("Do you want to erase the scores?")))
@@ -491,11 +376,11 @@ void FrmGravitix::askEraseHighScores()
 
 void FrmGravitix::showPreferences()
 {
-    if (replay != nullptr)
+    if (tape.replaying())
         return;
     const Hold held(*this);
     if (preferencesWindow == nullptr) {
-        const auto accept = [this](const Preferences& prefs) { input(prefsEvent(prefs)); };
+        const auto accept = [this](const Preferences& prefs) { tape.input(prefsEvent(prefs)); };
         const auto save = [this](const Preferences& prefs) { tellIfNotSaved(session.savePreferences(prefs)); };
         preferencesWindow = new FPreferences(this, engine.state().defaultPrefs, accept, save);
     }

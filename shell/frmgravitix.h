@@ -1,9 +1,8 @@
 #pragma once
 
 #include "engine/engine.h"
-#include "engine/random.h"
 #include "screen/screen.h"
-#include "tools/sim/script_player.h"
+#include "session/tape.h"
 #include "view/tileset.h"
 
 #include <QMainWindow>
@@ -27,29 +26,14 @@ class FrmHelp;
 class FrmHisc;
 class Session;
 class PreviewPanel;
-class Replay;
 class StatsPanel;
-
-// The window's draws: the game's own generator, reseeded from the time of day or
-// from a recorded seed at every new game; while a recording is played, the
-// script's draws, and after a resumed game's recording, its generator until the
-// next new game.
-class WindowDraws final : public Random {
-public:
-    float draw() override { return fromScript ? script.draw() : game.draw(); }
-    void reseed() override;
-
-    TimeSeededRandom game;
-    ScriptDraws script;
-    bool fromScript = false;
-    bool replaying = false;
-};
 
 // The window the game is played in: board, previews, statistics, score and
 // status, the menus, the keys and the game timer. It owns the game, is the
 // engine's screen and paints whatever the screen holds; what lies around the
-// game (files, scores, sound) it leaves to the session.
-class FrmGravitix : public QMainWindow, private Screen, private ScriptShell {
+// game (files, scores, sound, recordings) it leaves to the session: every event
+// it receives goes to the tape, which records and plays it.
+class FrmGravitix : public QMainWindow, private Screen {
     Q_OBJECT
 
 public:
@@ -60,14 +44,13 @@ public:
     // preferences the session read, and the panels follow them.
     void startUp();
 
-    // The game of a recording that was cut short, played up to its end and
-    // paused there; play goes on being recorded in the same file. An empty text,
-    // or why it cannot be resumed.
-    std::string resumeGame(const QString& file, const std::vector<ScriptLine>& lines);
-    // Shows a recording, or any script, at its recorded pace: Space holds and
-    // goes on, Right skips to the next piece, + and - change the pace, Home starts
-    // again and Escape ends. Nothing is recorded or saved meanwhile.
-    void startReplay(std::vector<ScriptLine> lines);
+    // The game of a recording that was cut short, paused where it stopped; an
+    // empty text, or why it cannot be resumed.
+    std::string resumeGame(const Reel& reel);
+    // Shows a recording at its recorded pace: Space holds and goes on, Right
+    // skips to the next piece, + and - change the pace, Home starts again and
+    // Escape ends. Nothing is recorded or saved meanwhile.
+    void startReplay(Reel reel);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -84,20 +67,11 @@ private:
     void menusChanged() override;
     void timerChanged() override;
 
-    // What a script reaches of the window.
-    bool timer1Enabled() const override { return snapshot().timerEnabled; }
-    bool pauseEnabled() const override { return snapshot().pauseEnabled; }
-    void queueDraws(const std::vector<float>& draws) override;
-    void seedDraws(std::uint32_t seed) override;
-
-    // Every event that reaches the game comes through here: it is recorded, then
-    // played, and the recording reaches the disk with every piece dealt.
-    void input(const ScriptLine& event);
-    // A new game, recorded from its first line.
-    void startGame();
-    // Holds the game while a modal window or question is up.
+    // Holds the game, or the replay, while a modal window or question is up.
     class Hold;
     void replayKey(int key);
+    // What the menus offer during a replay, which is only watched.
+    void replayChanged();
 
     void playCue(std::int16_t cue) override;
     void recordHighScore() override;
@@ -126,14 +100,10 @@ private:
     friend class WindowProbe;
 
     Session& session;
-    // Before the engine, which draws from it.
-    WindowDraws draws;
-    // The menus and keys drive it; the window shows what it decides.
-    Engine engine{*this, draws};
-    ScriptPlayer player{engine, *this};
-    // Modal windows up at once; only the outermost holds the game.
-    int holds = 0;
-    std::unique_ptr<Replay> replay;
+    // Before the engine, which draws from it; every event reaches the engine through it.
+    Tape tape{session, engine, *this};
+    // The window shows what it decides.
+    Engine engine{*this, tape.draws()};
     TileSet tiles;
     QTimer Timer1;
     BoardView* board = nullptr;
@@ -141,8 +111,11 @@ private:
     StatsPanel* Image1 = nullptr;
     QLabel* LScore = nullptr;
     QLabel* LStatus = nullptr;
+    QAction* miNew = nullptr;
     QAction* miPause = nullptr;
     QAction* miSound = nullptr;
+    QAction* miPreferences = nullptr;
+    QAction* miEraseHi = nullptr;
     QPointer<Fabout> about;
     QPointer<FPreferences> preferencesWindow;
     QPointer<FrmHisc> hiScoresWindow;

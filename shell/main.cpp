@@ -1,10 +1,11 @@
 #include "session/places.h"
-#include "session/recordings.h"
 #include "session/session.h"
+#include "session/tape.h"
 #include "shell/commandline.h"
 #include "shell/frmgravitix.h"
 #include "shell/frmwelc.h"
 #include "shell/platform.h"
+#include "shell/windows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,48 +15,27 @@
 
 namespace {
 
-// The recording that --replay or --resume asks for, read whole; an exit status
-// when there is none to show.
-std::optional<int> findRecording(const gravitix::Session& session, const gravitix::CommandLine& commandLine, QString& file,
-                                 gravitix::ScriptFile& script)
-{
-    file = commandLine.replay;
-    if (commandLine.resume) {
-        const std::optional<QString> interrupted = session.recordings().interruptedGame();
-        if (!interrupted) {
-            std::fputs("gravitix: no game was cut short, so there is none to resume\n", stderr);
-            return 1;
-        }
-        file = *interrupted;
-    } else if (file == QStringLiteral("best")) {
-        const gravitix::PrefsFile& table = session.preferencesFile();
-        const std::optional<QString> best = session.recordings().recordingOf(table.hiScores[1], table.hiNames[1]);
-        if (!best) {
-            std::fputs("gravitix: the best game of the table has no recording\n", stderr);
-            return 1;
-        }
-        file = *best;
-    }
-    script = gravitix::readScriptFile(file);
-    if (!script.problem.empty()) {
-        std::fprintf(stderr, "gravitix: %s\n", script.problem.c_str());
-        return 2;
-    }
-    return std::nullopt;
-}
-
-// The main window at once, without the welcome window: the game resumed, or the replay.
-std::optional<int> openRecording(gravitix::FrmGravitix& window, bool resume, const QString& file, gravitix::ScriptFile& script)
+// A replay or a resumed game: the main window at once, without the welcome window.
+std::optional<int> openRecording(gravitix::FrmGravitix& window, bool resume, gravitix::Reel reel)
 {
     window.startUp();
     if (!resume) {
-        window.startReplay(std::move(script.lines));
-    } else if (const std::string problem = window.resumeGame(file, script.lines); !problem.empty()) {
-        std::fprintf(stderr, "gravitix: cannot resume %s: %s\n", QFile::encodeName(file).constData(), problem.c_str());
+        window.startReplay(std::move(reel));
+    } else if (const std::string problem = window.resumeGame(reel); !problem.empty()) {
+        const std::string message = "cannot resume " + QFile::encodeName(reel.file).toStdString() + ": " + problem;
+        std::fprintf(stderr, "gravitix: %s\n", message.c_str());
+        gravitix::showError(nullptr, QString::fromStdString("Gravitix " + message + "."));
         return 1;
     }
     window.show();
     return std::nullopt;
+}
+
+// Whether the windows have somewhere to go.
+bool displayThere()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 } // namespace
@@ -70,19 +50,25 @@ int main(int argc, char* argv[])
     gravitix::Session session(gravitix::findPlaces(gravitix::currentSurroundings()));
     session.start();
     const bool recorded = !commandLine.replay.isEmpty() || commandLine.resume;
-    QString file;
-    gravitix::ScriptFile script;
+    gravitix::Reel reel;
     if (recorded)
-        if (const std::optional<int> status = findRecording(session, commandLine, file, script))
-            return *status;
+        reel = commandLine.resume ? gravitix::findInterruptedGame(session) : gravitix::findReplay(session, commandLine.replay);
+    if (!reel.problem.empty())
+        std::fprintf(stderr, "gravitix: %s\n", reel.problem.c_str());
+    if (!reel.problem.empty() && !displayThere())
+        return reel.exitStatus;
 
     gravitix::choosePlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gravitix"));
+    if (!reel.problem.empty()) {
+        gravitix::showError(nullptr, QString::fromStdString("Gravitix cannot " + std::string(commandLine.resume ? "resume a game" : "show the replay") + ": " + reel.problem + "."));
+        return reel.exitStatus;
+    }
     // The main window comes first, hidden: the welcome window's start-up sets it up.
     gravitix::FrmGravitix window(session);
     if (recorded) {
-        if (const std::optional<int> status = openRecording(window, commandLine.resume, file, script))
+        if (const std::optional<int> status = openRecording(window, commandLine.resume, std::move(reel)))
             return *status;
         return QApplication::exec();
     }

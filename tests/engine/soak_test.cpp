@@ -1,7 +1,7 @@
 #include "engine/engine.h"
 #include "tests/support/game.h"
 #include "tests/support/random_player.h"
-#include "tools/sim/script_player.h"
+#include "script/script_player.h"
 
 #include <gtest/gtest.h>
 

@@ -32,6 +32,12 @@ protected:
         return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
     }
 
+    std::optional<QString> newestInterrupted() const
+    {
+        const QStringList games = recordings.interruptedGames();
+        return games.empty() ? std::nullopt : std::optional(games.front());
+    }
+
     QTemporaryDir root;
     Recordings recordings{dir()};
 };
@@ -63,21 +69,21 @@ TEST_F(GamesFolder, TheRecorderWritesTheGameAsAScriptThatEndsAsTheGameEnded)
                                             LineKind::at,    LineKind::key,  LineKind::tick, LineKind::blank};
     EXPECT_EQ(kinds, expected);
     EXPECT_TRUE(read(recorder.file()).ends_with("# end over\n"));
-    EXPECT_EQ(recordings.interruptedGame(), std::nullopt);
+    EXPECT_EQ(newestInterrupted(), std::nullopt);
 }
 
 TEST_F(GamesFolder, AGameWithoutAnEndCanBeResumedUnlessACopyStillWritesIt)
 {
     write(QStringLiteral("20261201-100000-000.gxs"), "seed 1\nnew\nticks 5\n");
     write(QStringLiteral("20261202-100000-000.gxs"), "seed 2\nnew\nticks 5\n# end quit\n");
-    EXPECT_EQ(recordings.interruptedGame(), dir() + QStringLiteral("/20261201-100000-000.gxs"));
+    EXPECT_EQ(newestInterrupted(), dir() + QStringLiteral("/20261201-100000-000.gxs"));
 
     // The newest cut-short game comes first, but not while a running copy writes it.
     const QString newest = write(QStringLiteral("20261203-100000-000.gxs"), "seed 3\nnew\n");
-    EXPECT_EQ(recordings.interruptedGame(), newest);
+    EXPECT_EQ(newestInterrupted(), newest);
     const int fd = ::open(QFile::encodeName(newest).constData(), O_RDONLY);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    EXPECT_EQ(recordings.interruptedGame(), dir() + QStringLiteral("/20261201-100000-000.gxs"));
+    EXPECT_EQ(newestInterrupted(), dir() + QStringLiteral("/20261201-100000-000.gxs"));
     ::close(fd);
 
     // Resumed and played on, it ends like any game.

@@ -2,6 +2,7 @@
 
 #include "engine/keycodes.h"
 #include "session/recordings.h"
+#include "session/tape.h"
 #include "tests/sim/shells.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@ using testing_support::applyDefaults;
 using testing_support::GameWindow;
 using testing_support::labelText;
 
+Reel reel(const std::string& script);
+
 std::vector<ScriptLine> lines(const std::string& script)
 {
     std::vector<ScriptLine> parsed;
@@ -28,6 +31,8 @@ std::vector<ScriptLine> lines(const std::string& script)
     }
     return parsed;
 }
+
+Reel reel(const std::string& script) { return Reel{{}, lines(script), {}, 0}; }
 
 // A seeded game: six pieces sent to the walls in turn and dropped, two seconds apart.
 constexpr int drops = 6;
@@ -46,7 +51,7 @@ TEST(Replay, ItsKeysHoldStepRestartAndEndIt)
 {
     GameWindow window;
     applyDefaults(window);
-    window.startReplay(lines(sixDrops()));
+    window.startReplay(reel(sixDrops()));
     window.show();
     EXPECT_EQ(labelText(window, "LStatus"), "Replay");
     // The game starts at once, and its first drop waits for its time.
@@ -83,7 +88,8 @@ TEST(Replay, ItsKeysHoldStepRestartAndEndIt)
         QTest::keyClick(&window, Qt::Key_Plus);
     EXPECT_TRUE(QTest::qWaitFor([&] { return dealt(window) == drops + 1; }, 20000)) << dealt(window) << " pieces dealt";
     EXPECT_NE(window.engine().state().gameRunning, 0);
-    EXPECT_EQ(labelText(window, "LStatus"), "Replay");
+    // Its last line played, the replay says it has ended.
+    EXPECT_EQ(labelText(window, "LStatus"), "Replay end");
 }
 
 // A replayed game plays as the recording says, whatever the player's preferences
@@ -95,7 +101,7 @@ TEST(Replay, PlaysTheSameGameAsTheHeadlessDriverAndSavesNothing)
     GameWindow window;
     applyDefaults(window, 2, 2);
     const std::vector<ScriptLine> script = lines(sixDrops());
-    window.startReplay(script);
+    window.startReplay(Reel{{}, script, {}, 0});
     window.show();
     // New and Preferences are not the watcher's to use.
     action(window, "miNew")->trigger();
@@ -139,10 +145,10 @@ TEST(Recording, AGameCutShortGoesOnWhereItsRecordingEnds)
     ASSERT_FALSE(file.isEmpty());
     GameWindow resumed;
     applyDefaults(resumed);
-    ASSERT_EQ(resumed.session().recordings().interruptedGame(), file);
-    const ScriptFile script = readScriptFile(file);
-    ASSERT_EQ(script.problem, "");
-    ASSERT_EQ(resumed.resumeGame(file, script.lines), "");
+    const Reel cut = findInterruptedGame(resumed.session());
+    ASSERT_EQ(cut.problem, "");
+    ASSERT_EQ(cut.file, file);
+    ASSERT_EQ(resumed.resumeGame(cut), "");
     EXPECT_EQ(resumed.engine().state().paused, 1);
     EXPECT_EQ(resumed.snapshot().grid, atTheCut.grid);
     EXPECT_EQ(resumed.snapshot().preview, atTheCut.preview);

@@ -82,5 +82,36 @@ TEST(AtLines, AThousandRandomScriptsPrintTheSameTraceWithTheirTimesAsWithout)
     EXPECT_GT(timesWhileHeld, 50);
 }
 
+// A recording's times never go back: a time before an earlier one is a
+// malformed line wherever it stands, and nothing of it or after it runs.
+TEST(AtLines, ATimeBeforeAnEarlierOneIsMalformed)
+{
+    struct Case {
+        const char* script;
+        int code;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"seed 1\nat 5\nkey 13\nat 5\nkey 37\n", 0, ""},
+        {"seed 1\nat 5\nkey 13\nat 4\nkey 37\n", 2, "line 4: time 4 is earlier than the time before it, 5\n"},
+        {"at 0\nat 2147483647\nat 0\n", 2, "line 3: time 0 is earlier than the time before it, 2147483647\n"},
+        {"seed 1\nat 900\nkey 13\nhold\nat 899\nrelease\n", 2, "line 5: time 899 is earlier than the time before it, 900\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const Outcome traced = simulate(c.script);
+        EXPECT_EQ(traced.code, c.code);
+        EXPECT_EQ(traced.err, c.err);
+        const Outcome verified = simulate(c.script, true);
+        EXPECT_EQ(verified.code, c.code);
+        EXPECT_EQ(verified.err, c.err);
+    }
+    // The line that goes back is not run: the game started by key 13 is shown,
+    // the key after the bad time is not.
+    const Outcome cut = simulate("seed 1\nat 5\nkey 13\nat 4\nkey 37\n");
+    EXPECT_NE(cut.out.find("> key 13"), std::string::npos);
+    EXPECT_EQ(cut.out.find("> key 37"), std::string::npos);
+}
+
 } // namespace
 } // namespace gravitix

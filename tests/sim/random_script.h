@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/sim/script.h"
+#include "script/script.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
 #include "tests/sim/random_script.h"
-#include "tools/sim/script.h"
+#include "script/script.h"
 #include "tools/sim/sim.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/sim/shells.h"
 #include "tests/support/random_player.h"
-#include "tools/sim/script.h"
+#include "script/script.h"
 #include "tools/sim/sim.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "screen/screen.h"
-#include "tools/sim/script_player.h"
+#include "script/script_player.h"
 
 #include <gtest/gtest.h>
 

@@ -145,7 +145,7 @@ TEST(Sim, AtLinesPrintNothingAndChangeNothingEvenWhileHeld)
     const std::string game = plainPrefs + threeSingles + "new\n";
     const Result plain = simulate(game + "hold\ntick\nrelease\ntick\ndump\n");
     const Result timed =
-        simulate("at 0\n" + game + "at 2147483647\nhold\nat +5\ntick\nat -0\nrelease\nat 007\ntick\nat 3\ndump\nat 9\n");
+        simulate("at -0\n" + game + "at +5\nhold\nat 005\ntick\nat 7\nrelease\nat 007\ntick\nat 2147483646\ndump\nat 2147483647\n");
     EXPECT_EQ(timed.code, 0);
     EXPECT_EQ(timed.err, "");
     EXPECT_EQ(timed.out, plain.out);

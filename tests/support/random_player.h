@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/engine.h"
-#include "tools/sim/script.h"
+#include "script/script.h"
 
 #include <cstdint>
 #include <random>

@@ -2,8 +2,8 @@
 
 #include "engine/engine.h"
 #include "screen/screen.h"
-#include "tools/sim/script.h"
-#include "tools/sim/script_player.h"
+#include "script/script.h"
+#include "script/script_player.h"
 
 #include <charconv>
 #include <cstdint>
@@ -126,8 +126,10 @@ public:
         if (std::optional<std::string> reason = player.refusal(line))
             return reason;
         // A time changes nothing and prints nothing.
-        if (line.kind == LineKind::at)
+        if (line.kind == LineKind::at) {
+            player.play(line);
             return std::nullopt;
+        }
         player.play(line);
         std::string echo = ">";
         for (const std::string& word : line.words)

@@ -81,6 +81,10 @@ public:
     std::string take();
     // Everything not yet taken, the open run of ticks included.
     std::string finish();
+    // The line the open run of ticks would be if it closed now, or nothing. It
+    // only grows while the run goes on, and take() starts with it once the run
+    // closes, so a copy written ahead is always overwritten by a longer one.
+    std::string openRun() const;
 
 private:
     void line(const std::string& text);

@@ -1,4 +1,4 @@
-#include "tools/sim/script.h"
+#include "script/script.h"
 
 #include <algorithm>
 #include <array>
@@ -282,12 +282,16 @@ void ScriptWriter::comment(std::string_view text)
     line("# " + oneLine);
 }
 
+std::string ScriptWriter::openRun() const
+{
+    if (openTicks == 0)
+        return {};
+    return openTicks == 1 ? "tick\n" : "ticks " + std::to_string(openTicks) + "\n";
+}
+
 void ScriptWriter::flush()
 {
-    if (openTicks == 1)
-        line("tick");
-    else if (openTicks > 1)
-        line("ticks " + std::to_string(openTicks));
+    done += openRun();
     openTicks = 0;
 }
 

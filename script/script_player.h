@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
-#include "tools/sim/script.h"
+#include "script/script.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,13 +54,15 @@ public:
 
     // Why this line is malformed at this point of the script, or nothing: a line
     // that may not come while a modal window is up, a malformed line, a release
-    // without hold. Blank lines never are.
+    // without hold, a time earlier than one before it. Blank lines never are.
     std::optional<std::string> refusal(const ScriptLine& line) const;
     // Plays a line that refusal() lets through; blank, dump and at lines change
-    // nothing.
+    // nothing of the game.
     void play(const ScriptLine& line);
 
     bool modalUp() const { return held.has_value(); }
+    // As before the first line: no modal window up, no time given yet.
+    void reset();
 
 private:
     void tick();
@@ -68,6 +70,8 @@ private:
     Engine& engine;
     ScriptShell& shell;
     std::optional<HeldGame> held;
+    // The last time an "at" line gave: a script's times never go back.
+    std::optional<std::uint32_t> lastAt;
 };
 
 } // namespace gravitix

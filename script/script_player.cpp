@@ -1,4 +1,4 @@
-#include "tools/sim/script_player.h"
+#include "script/script_player.h"
 
 namespace gravitix {
 
@@ -37,6 +37,8 @@ std::optional<std::string> ScriptPlayer::refusal(const ScriptLine& line) const
         return line.reason;
     if (line.kind == LineKind::release && !held.has_value())
         return "release without hold";
+    if (line.kind == LineKind::at && lastAt && line.number < *lastAt)
+        return "time " + std::to_string(line.number) + " is earlier than the time before it, " + std::to_string(*lastAt);
     return std::nullopt;
 }
 
@@ -59,11 +61,17 @@ void ScriptPlayer::play(const ScriptLine& line)
         return;
     case LineKind::hold: held.emplace(engine); return;
     case LineKind::release: held.reset(); return;
+    case LineKind::at: lastAt = line.number; return;
     case LineKind::blank:
     case LineKind::malformed:
-    case LineKind::dump:
-    case LineKind::at: return;
+    case LineKind::dump: return;
     }
+}
+
+void ScriptPlayer::reset()
+{
+    held.reset();
+    lastAt.reset();
 }
 
 void ScriptPlayer::tick()

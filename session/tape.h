@@ -1,0 +1,133 @@
+#pragma once
+
+#include "engine/random.h"
+#include "script/script.h"
+#include "script/script_player.h"
+#include "session/recordings.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gravitix {
+
+class Engine;
+class Replay;
+class Screen;
+class Session;
+
+// Where the game's draws come from: the game's own generator, reseeded from the
+// time of day, or from the seed its recording starts with, at every new game;
+// while a recording is played, the script's draws (its seed or rand lines), and
+// after a resumed game's recording, its generator until the next new game.
+class TapeDraws final : public Random {
+public:
+    float draw() override { return fromScript ? script.draw() : game.draw(); }
+    void reseed() override;
+
+    TimeSeededRandom game;
+    ScriptDraws script;
+    bool fromScript = false;
+    bool replaying = false;
+};
+
+// A recording to show or to go on with, read whole; or why there is none, with
+// the program's exit status.
+struct Reel {
+    QString file;
+    std::vector<ScriptLine> lines;
+    std::string problem;
+    int exitStatus = 0;
+};
+// `gravitix --replay WHAT`: a file, or "best", the best game of the table.
+Reel findReplay(const Session& session, const QString& what);
+// `gravitix --resume`: the last game cut short that no running copy holds.
+Reel findInterruptedGame(const Session& session);
+
+// The recorded game. Every event that reaches the engine comes through it: it
+// is written to the game's recording, then played, so that the recording on
+// disk holds the game up to the event being played. It decides when a game's
+// file starts and ends, which source deals, and how a recording is shown again
+// (at its pace, held, stepped, from its start) or gone on with. The window
+// hands it what it receives and shows what the engine and the tape say.
+class Tape : public QObject, private ScriptShell {
+    Q_OBJECT
+
+public:
+    // The engine and the screen may still be under construction: the tape only
+    // keeps them until startUp().
+    Tape(Session& session, Engine& engine, Screen& screen);
+    ~Tape() override;
+
+    // What the engine deals from.
+    Random& draws() { return deck; }
+
+    // The program's start: the preferences the session read are in effect.
+    void startUp();
+
+    // An event for the game: a key, a tick of Timer1, the menu's New or Pause,
+    // the preferences dialog's OK. Nothing reaches the game during a replay.
+    void input(const ScriptLine& event);
+    // A modal window opens or closes over the game; nested ones count once. It
+    // holds the game, or the replay.
+    void hold();
+    void release();
+    // The sound switch, by the menu or by S: the listener's, not the game's, so
+    // it is never recorded and works during a replay too.
+    void switchSound();
+    // The player quits the program: a game that runs is not to be resumed.
+    void quit();
+
+    // The game of a recording that was cut short, played up to its end and
+    // paused there; play goes on being recorded in the same file. An empty
+    // text, or why it cannot be resumed.
+    std::string resume(const Reel& reel);
+    // Shows a recording, or any script, from its first line at its recorded
+    // pace. Nothing is recorded or saved meanwhile.
+    void startReplay(std::vector<ScriptLine> lines);
+    bool replaying() const { return replay != nullptr; }
+
+    // What a player does to a replay.
+    enum class Control { holdOrGo, nextPiece, faster, slower, fromStart };
+    void steer(Control control);
+    // What the status label shows during a replay in place of the game's status.
+    std::string replayStatus() const;
+
+    // Whether the game that has just ended enters the table: only a player's
+    // own game, and only with a score above the tenth place's.
+    bool entersHighScores() const;
+
+Q_SIGNALS:
+    // The replay's status has changed.
+    void replayChanged();
+    // The replay stopped at a line it cannot play.
+    void replayFailed(const QString& problem);
+
+private:
+    bool timer1Enabled() const override;
+    bool pauseEnabled() const override;
+    void queueDraws(const std::vector<float>& draws) override;
+    void seedDraws(std::uint32_t seed) override;
+
+    // The replay's engine and screen as before start-up, started as the
+    // headless driver starts them.
+    void rewind();
+
+    Session& session;
+    Engine& engine;
+    Screen& screen;
+    TapeDraws deck;
+    ScriptPlayer player;
+    // Modal windows up at once; only the outermost holds the game.
+    int holds = 0;
+    bool heldReplay = false;
+    std::unique_ptr<Replay> replay;
+    bool replayEnded = false;
+};
+
+} // namespace gravitix
