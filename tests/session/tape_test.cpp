@@ -1,0 +1,277 @@
+// The recorded game below the window: what reaches the disk and when, what a
+// replay shows and what it leaves alone.
+#include "engine/engine.h"
+#include "engine/keycodes.h"
+#include "screen/screen.h"
+#include "session/session.h"
+#include "session/tape.h"
+#include "tests/sim/shells.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace gravitix {
+namespace {
+
+QCoreApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "gravitix_session_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+Places placesIn(const QString& root)
+{
+    return Places{root + QStringLiteral("/config/GRVX"), root + QStringLiteral("/sounds/"), QString(),
+                  root + QStringLiteral("/data/gravitix/games")};
+}
+
+QByteArray contents(const QString& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// The main window as the tape sees it, without Qt's widgets: its screen, its
+// engine, and a name prompt answered "Ann" whenever the tape lets it come.
+class Rig final : public Screen {
+public:
+    explicit Rig(const QString& root) : Screen(engine), session(placesIn(root))
+    {
+        application();
+        session.start();
+        tape.startUp();
+    }
+
+    void playCue(std::int16_t) override {}
+    void recordHighScore() override
+    {
+        if (!tape.entersHighScores())
+            return;
+        ++namesAsked;
+        onDiskAtPrompt = contents(session.recorder().file());
+        session.enterHighScore(engine.state().score, QStringLiteral("Ann"));
+    }
+
+    // What Timer1 delivers: nothing while it is off.
+    void tick()
+    {
+        if (snapshot().timerEnabled)
+            tape.input(scriptEvent(LineKind::tick));
+    }
+    void key(int code) { tape.input(scriptEvent(LineKind::key, static_cast<std::uint32_t>(code))); }
+    const GameState& state() const { return engine.state(); }
+
+    Session session;
+    Tape tape{session, engine, *this};
+    Engine engine{*this, tape.draws()};
+    int namesAsked = 0;
+    QByteArray onDiskAtPrompt;
+};
+
+// The headless driver's screen after a script's lines.
+Snapshot replayed(const QByteArray& script)
+{
+    testing::SimShell sim;
+    for (const QByteArray& text : script.split('\n')) {
+        const ScriptLine line = parseScriptLine(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        EXPECT_EQ(sim.player.refusal(line), std::nullopt) << text.toStdString();
+        sim.player.play(line);
+    }
+    return sim.snapshot();
+}
+
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+// Plays a game to its end with drops only, a few ticks between them.
+void dropUntilOver(Rig& rig)
+{
+    rig.key(vk::enter);
+    for (int n = 0; n < 2000 && rig.state().gameRunning != 0; ++n) {
+        if (n % 4 == 3)
+            rig.key(vk::space);
+        else
+            rig.tick();
+    }
+    ASSERT_EQ(rig.state().gameRunning, 0);
+}
+
+// Whatever ends the program, the recording already holds the game as the
+// player saw it last: after every key and every tick, read while the game
+// goes on, it is whole lines that replay to the board on the screen, the
+// falling piece where it was last drawn.
+TEST(Tape, TheRecordingOnDiskReplaysToTheBoardShownAfterEveryEvent)
+{
+    QTemporaryDir root;
+    Rig rig(root.path());
+    std::mt19937 rng(11);
+    const int keys[] = {vk::left, vk::right, vk::up, vk::down, vk::space, 'J', 'L', 'K'};
+    int ticksSinceKey = 0;
+    int midFall = 0;
+    int games = 0;
+    for (int n = 0; n < 400; ++n) {
+        if (rig.state().gameRunning == 0) {
+            rig.key(vk::enter);
+            ++games;
+        } else if (rng() % 6 == 0) {
+            rig.key(keys[rng() % std::size(keys)]);
+            ticksSinceKey = 0;
+        } else {
+            rig.tick();
+            ++ticksSinceKey;
+        }
+        const QByteArray onDisk = contents(rig.session.recorder().file());
+        ASSERT_TRUE(onDisk.endsWith('\n')) << "event " << n;
+        ASSERT_EQ(replayed(onDisk).grid, rig.snapshot().grid) << "event " << n << ", recording:\n" << onDisk.toStdString();
+        midFall += ticksSinceKey >= 2 && rig.state().gameRunning != 0 ? 1 : 0;
+    }
+    // Many pieces were dealt, and many pictures showed a piece falling for ticks after a key.
+    EXPECT_GT(rig.state().pieceStats[0] + 10 * (games - 1), 10);
+    EXPECT_GT(midFall, 100);
+}
+
+// A game cut short while its piece falls goes on with the piece where the
+// last picture showed it, paused.
+TEST(Tape, AGameKilledMidFallResumesWithThePieceWhereItWasShown)
+{
+    QTemporaryDir played;
+    QTemporaryDir resumedRoot;
+    Rig rig(played.path());
+    rig.key(vk::enter);
+    rig.key(vk::left);
+    for (int n = 0; n < 7; ++n)
+        rig.tick();
+    ASSERT_NE(rig.state().gameRunning, 0);
+    // The program is killed now: its file is all that is left of it.
+    const QString gamesDir = placesIn(resumedRoot.path()).gamesDir;
+    ASSERT_TRUE(QDir().mkpath(gamesDir));
+    const QString copy = gamesDir + QLatin1Char('/') + QFileInfo(rig.session.recorder().file()).fileName();
+    ASSERT_TRUE(QFile::copy(rig.session.recorder().file(), copy));
+
+    Rig resumed(resumedRoot.path());
+    const Reel reel = findInterruptedGame(resumed.session);
+    ASSERT_EQ(reel.problem, "");
+    ASSERT_EQ(reel.file, copy);
+    ASSERT_EQ(resumed.tape.resume(reel), "");
+    EXPECT_EQ(resumed.snapshot().grid, rig.snapshot().grid);
+    EXPECT_EQ(resumed.snapshot().preview, rig.snapshot().preview);
+    EXPECT_EQ(resumed.state().paused, 1);
+}
+
+// A game over that was never written as ended (the program killed while its
+// table was up) is no game to go on with: the older cut-short game is.
+TEST(Tape, AnEndedGameWithoutItsEndLineIsNotResumed)
+{
+    QTemporaryDir root;
+    const QString gamesDir = placesIn(root.path()).gamesDir;
+    QString over;
+    {
+        Rig rig(root.path());
+        dropUntilOver(rig);
+        over = rig.session.recorder().file();
+    }
+    QByteArray text = contents(over);
+    ASSERT_TRUE(text.endsWith("# end over\n"));
+    text.chop(static_cast<qsizetype>(std::string_view("# end over\n").size()));
+    const QString older = gamesDir + QStringLiteral("/20000101-000000-000.gxs");
+    {
+        QFile out(older);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("seed 5\nat 0\nkey 13\nticks 3\n");
+    }
+    {
+        QFile out(over);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text);
+    }
+    Rig rig(root.path());
+    EXPECT_EQ(findInterruptedGame(rig.session).file, older);
+    QFile::remove(older);
+    const Reel none = findInterruptedGame(rig.session);
+    EXPECT_EQ(none.exitStatus, 1);
+    EXPECT_NE(none.problem, "");
+}
+
+// Killed while the name prompt is up, the game stays ended: everything that
+// reached the engine is on disk before the prompt opens.
+TEST(Tape, TheGameIsOnDiskToItsEndBeforeTheNamePrompt)
+{
+    QTemporaryDir root;
+    Rig rig(root.path());
+    dropUntilOver(rig);
+    ASSERT_EQ(rig.namesAsked, 1);
+    EXPECT_EQ(replayed(rig.onDiskAtPrompt).statusText, "Game Over");
+    EXPECT_FALSE(rig.onDiskAtPrompt.contains("# end"));
+}
+
+// A replay shows the recorded game and nothing but it: a top-ten end asks no
+// name and writes nothing, and from its start again it is the same game.
+class Replayed : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Rig rig(played.path());
+        dropUntilOver(rig);
+        ASSERT_EQ(rig.namesAsked, 1);
+        recording = readScriptFile(rig.session.recorder().file());
+        ASSERT_EQ(recording.problem, "");
+        playedGrid = rig.snapshot().grid;
+        playedScore = rig.snapshot().scoreText;
+    }
+
+    // Steps through the replay to its end.
+    static void stepToTheEnd(Rig& rig)
+    {
+        for (int n = 0; n < 500 && rig.tape.replayStatus() != "Game Over"; ++n)
+            rig.tape.steer(Tape::Control::nextPiece);
+        ASSERT_EQ(rig.tape.replayStatus(), "Game Over");
+    }
+
+    QTemporaryDir played;
+    QTemporaryDir watched;
+    ScriptFile recording;
+    std::array<std::int8_t, gridCellCount> playedGrid{};
+    std::string playedScore;
+};
+
+TEST_F(Replayed, ATopTenEndAsksNoNameAndWritesNothing)
+{
+    Rig rig(watched.path());
+    rig.tape.startReplay(recording.lines);
+    stepToTheEnd(rig);
+    EXPECT_EQ(rig.snapshot().grid, playedGrid);
+    EXPECT_EQ(rig.snapshot().scoreText, playedScore);
+    EXPECT_EQ(rig.namesAsked, 0);
+    EXPECT_EQ(rig.session.preferencesFile().hiScores[1], 0);
+    EXPECT_EQ(filesIn(placesIn(watched.path()).gamesDir), QStringList());
+    EXPECT_EQ(filesIn(watched.path() + QStringLiteral("/config/GRVX/Gravitix")), QStringList());
+}
+
+TEST_F(Replayed, FromItsStartAgainItIsTheRecordedGame)
+{
+    Rig rig(watched.path());
+    rig.tape.startReplay(recording.lines);
+    for (int stop : {0, 1, 3, 9}) {
+        for (int n = 0; n < stop; ++n)
+            rig.tape.steer(Tape::Control::nextPiece);
+        rig.tape.steer(Tape::Control::fromStart);
+        SCOPED_TRACE("from the start after " + std::to_string(stop) + " pieces");
+        EXPECT_NE(rig.state().gameRunning, 0);
+        EXPECT_EQ(rig.state().pieceStats[0], 1);
+        stepToTheEnd(rig);
+        EXPECT_EQ(rig.snapshot().grid, playedGrid);
+        EXPECT_EQ(rig.snapshot().scoreText, playedScore);
+    }
+}
+
+} // namespace
+} // namespace gravitix
