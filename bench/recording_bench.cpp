@@ -1,9 +1,11 @@
-// What recording costs: the size of a game's recording, the time the recorder
-// takes beside the engine, and one flush, against the same game unrecorded.
+// What recording costs: the size of a game's recording, the time the tape
+// takes beside the engine, one tick and one flush, against the same game unrecorded.
 #include "engine/engine.h"
 #include "engine/keycodes.h"
 #include "engine/random.h"
-#include "session/recordings.h"
+#include "screen/screen.h"
+#include "session/session.h"
+#include "session/tape.h"
 #include "tests/support/recording_hooks.h"
 
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -22,51 +25,72 @@ namespace {
 
 using namespace gravitix;
 
+// The main window's part for the tape: its screen and engine, no widgets.
+class Rig final : public Screen {
+public:
+    explicit Rig(const QString& root)
+        : Screen(engine), session(Places{root + QStringLiteral("/GRVX"), QString(), QString(), root + QStringLiteral("/games")})
+    {
+        session.start();
+        tape.startUp();
+    }
+    void playCue(std::int16_t) override {}
+    void recordHighScore() override {}
+
+    Session session;
+    Tape tape{session, engine, *this};
+    Engine engine{*this, tape.draws()};
+};
+
 // Ten minutes of play at the fast start speed, as the window's timer paces it: a
 // player steers every piece with a few keys, about three a second, and drops
-// it; a game that ends is followed by the next. Every event goes through the
-// recorder when there is one, with the window's flush points: after every event
-// but a tick, and after a tick that dealt a piece.
-std::int64_t playTenMinutes(GameRecorder* recorder)
+// it; a game that ends is followed by the next. Recorded, every event goes
+// through the tape as the window hands it over; unrecorded, straight to an
+// engine of its own.
+std::int64_t playTenMinutes(const QString* recordIn)
 {
     testing::RecordingHooks hooks;
     hooks.recording = false;
     TimeSeededRandom draws;
-    Engine engine(hooks, draws);
+    Engine alone(hooks, draws);
+    std::optional<Rig> rig;
+    if (recordIn != nullptr)
+        rig.emplace(*recordIn);
+    const Engine& engine = rig ? rig->engine : alone;
     Preferences prefs = defaultPreferences();
     prefs[slot::startSpeed] = 2;
-    engine.startUp(prefs);
+    if (rig)
+        rig->tape.input(prefsEvent(prefs));
+    else
+        alone.startUp(prefs);
     std::mt19937 rng(7);
     const std::array<int, 5> steering = {vk::left, vk::right, 'J', 'L', 'I'};
 
-    auto play = [&](const ScriptLine& event, auto&& apply) {
-        const auto dealt = engine.state().pieceStats[0];
-        if (recorder != nullptr)
-            recorder->record(event);
-        apply();
-        if (recorder != nullptr && (event.kind != LineKind::tick || engine.state().pieceStats[0] != dealt))
-            recorder->flush();
+    auto play = [&](const ScriptLine& event) {
+        if (rig) {
+            rig->tape.input(event);
+            return;
+        }
+        switch (event.kind) {
+        case LineKind::newGame: alone.newGame(); break;
+        case LineKind::key: alone.onKeyDown(static_cast<int>(event.number)); break;
+        default: alone.tick(); break;
+        }
     };
     std::int64_t ms = 0;
     std::int64_t nextKey = 0;
-    std::uint32_t seed = 1;
     while (ms < 10 * 60 * 1000) {
         if (engine.state().gameRunning == 0) {
-            draws.forceNextSeed(++seed);
-            if (recorder != nullptr)
-                recorder->startGame(engine.state().currentPrefs, seed);
-            play(scriptEvent(LineKind::newGame), [&] { engine.newGame(); });
+            play(scriptEvent(LineKind::newGame));
             continue;
         }
         if (ms >= nextKey) {
             const int key = std::uniform_int_distribution<int>(0, 5)(rng) == 0 ? vk::space : steering[rng() % steering.size()];
-            play(scriptEvent(LineKind::key, static_cast<std::uint32_t>(key)), [&] { engine.onKeyDown(key); });
+            play(scriptEvent(LineKind::key, static_cast<std::uint32_t>(key)));
             nextKey = ms + std::uniform_int_distribution<int>(150, 500)(rng);
         }
-        play(scriptEvent(LineKind::tick), [&] { engine.tick(); });
+        play(scriptEvent(LineKind::tick));
         ms += std::max(engine.state().timer1Interval, 1);
-        if (recorder != nullptr && engine.state().gameRunning == 0)
-            recorder->endGame(GameEnd::over);
     }
     return ms;
 }
@@ -79,29 +103,38 @@ void tenMinutesUnrecorded(benchmark::State& state)
 }
 BENCHMARK(tenMinutesUnrecorded)->Unit(benchmark::kMillisecond);
 
-// The same play recorded into real files; the counter is the bytes written for
-// the ten minutes, all games together.
+// The same play through the tape into real files; the counter is the bytes
+// written for the ten minutes, all games together.
 void tenMinutesRecorded(benchmark::State& state)
 {
     std::int64_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
-        const Recordings recordings(folder.path());
+        const QString root = folder.path();
         state.ResumeTiming();
-        {
-            GameRecorder recorder(recordings);
-            benchmark::DoNotOptimize(playTenMinutes(&recorder));
-        }
+        benchmark::DoNotOptimize(playTenMinutes(&root));
         state.PauseTiming();
         bytes = 0;
-        for (const QFileInfo& file : QDir(folder.path()).entryInfoList({QStringLiteral("*.gxs")}, QDir::Files))
+        for (const QFileInfo& file : QDir(root + QStringLiteral("/games")).entryInfoList({QStringLiteral("*.gxs")}, QDir::Files))
             bytes += file.size();
         state.ResumeTiming();
     }
     state.counters["bytes_per_10_min"] = static_cast<double>(bytes);
 }
 BENCHMARK(tenMinutesRecorded)->Unit(benchmark::kMillisecond);
+
+// One tick as the recorder writes it: the open run of ticks rewritten in place.
+void tickWrite(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const int fd = ::open(QFile::encodeName(folder.filePath(QStringLiteral("tick"))).constData(), O_WRONLY | O_CREAT, 0644);
+    const std::string run = "ticks 23\n";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(::pwrite(fd, run.data(), run.size(), 4096));
+    ::close(fd);
+}
+BENCHMARK(tickWrite);
 
 // One flush as the recorder makes it: a key with its time, after a run of ticks.
 void flushWrite(benchmark::State& state)
