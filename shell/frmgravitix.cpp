@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <cstdio>
 #include <QResizeEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QInputDialog>
@@ -125,6 +126,9 @@ std::string FrmGravitix::resumeGame(const Reel& reel)
 
 void FrmGravitix::startReplay(Reel reel)
 {
+    // Escape ends a replay wherever the keyboard is in the window, the menu
+    // bar's own navigation included.
+    QCoreApplication::instance()->installEventFilter(this);
     tape.startReplay(std::move(reel.lines));
     timerChanged();
     replayChanged();
@@ -283,6 +287,18 @@ void FrmGravitix::keyPressEvent(QKeyEvent* event)
         replayKey(event->key());
     else if (const std::optional<int> code = virtualKeyCode(*event))
         tape.input(scriptEvent(LineKind::key, static_cast<std::uint32_t>(*code)));
+}
+
+bool FrmGravitix::eventFilter(QObject* watched, QEvent* event)
+{
+    // A menu that is open closes first; a modal window keeps its own Escape.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && tape.replaying()
+        && QApplication::activePopupWidget() == nullptr && QApplication::activeModalWidget() == nullptr
+        && QApplication::activeWindow() == this) {
+        endProgram();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void FrmGravitix::resizeEvent(QResizeEvent* event)

@@ -115,7 +115,7 @@ std::optional<Sound> readWave(const QString& path)
 // What the sound server keeps of a stream ahead of the ear.
 constexpr int bufferMicroseconds = 20000;
 
-// The game's own wave files are 16-bit mono at 22 050 Hz (tools/sounds): the
+// The game's own wave files are 16-bit mono at 22 050 Hz (as the build synthesises them): the
 // speaker opens its stream in that format as it loads.
 QAudioFormat gameFormat()
 {

@@ -2,7 +2,9 @@
 # Every game played in the real window is recorded as it is played:
 #  - a game played with keys to a top-ten end leaves a recording that
 #    gravitix-sim replays to the score the table holds, and that
-#    gravitix --replay shows again, ending on the same board, pixel for pixel;
+#    gravitix --replay shows again, ending on the same board, pixel for pixel,
+#    also after Home at a random moment; a replay that cannot start says so in
+#    a message box;
 #  - a game killed (SIGKILL) at random moments is resumed by gravitix --resume,
 #    paused, on the same picture as before the kill where it was paused there,
 #    and a resumed game played to its end replays to its final score.
@@ -111,6 +113,38 @@ wait_for 120 replayed || fail "the replay did not end on the played game's board
 press_keys "$main" Escape
 wait_for 20 eval '! game_alive' || fail "Escape did not end the replay"
 game_pid=""
+
+# Home at any moment shows the recorded game from its first event, so the
+# replay ends on the played game's board every time. Escape ends a replay
+# after menus opened and closed by keyboard, and Ctrl+X ends one without a
+# question: nothing of it can be lost.
+for round in $(seq 10); do
+  start_with --replay best
+  main_window
+  steps=()
+  for _ in $(seq $((RANDOM % 12))); do steps+=(Right); done
+  press_keys "$main" plus plus plus plus "${steps[@]}" Home
+  wait_for 120 replayed || fail "round $round: after Home the replay did not end on the played game's board"
+  case $round in
+    1) press_keys "$main" alt+f Escape alt+o Escape Escape ;;
+    2) press_keys "$main" ctrl+x ;;
+    *) press_keys "$main" Escape ;;
+  esac
+  ended() { ! game_alive || { has_window 'GRAVITIX' && fail "round $round: ending the replay asked a question"; false; }; }
+  wait_for 20 ended || fail "round $round: the replay did not end"
+  game_pid=""
+done
+
+# A replay that cannot start says why in a message box as well as on standard
+# error, and exits with the status it has without a display.
+start_with --replay "$work/no such game.gxs"
+wait_for 30 has_window 'GRAVITIX' || fail "no message for a missing recording"
+press_keys "$(window_id 'GRAVITIX')" Return
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 2 ] || fail "a missing recording exits with $status, not 2"
+grep -q 'no such game.gxs' "$work/game.log" || fail "standard error does not name the missing recording: $(cat "$work/game.log")"
 
 # A game killed at random moments, resumed each time: where it was paused
 # before the kill the resumed window shows the very same picture; killed while

@@ -92,6 +92,45 @@ TEST(Replay, ItsKeysHoldStepRestartAndEndIt)
     EXPECT_EQ(labelText(window, "LStatus"), "Replay end");
 }
 
+// During a replay the menus offer only what a watcher can do, and the status
+// says what the replay does: held, its pace, a long recorded pause passing
+// fast, its end.
+TEST(Replay, TheMenusAndTheStatusSayWhatTheReplayDoes)
+{
+    GameWindow window;
+    applyDefaults(window);
+    // Two drops, then a pause of a minute with the timer ticking on, then a drop.
+    const std::string script = "prefs 1 1 1 1 1 1 1 1 0 1 0 1 1 0 0 2\nseed 99\nat 0\nnew\nat 300\nkey 32\nat 600\nkey 32\n"
+                               "at 900\npause\nticks 100\nat 60900\npause\nat 61000\nkey 32\n";
+    window.startReplay(reel(script));
+    window.show();
+    for (const char* name : {"miNew", "miPause", "miPreferences", "miEraseHi"})
+        EXPECT_FALSE(action(window, name)->isEnabled()) << name;
+    EXPECT_TRUE(action(window, "miSound")->isEnabled());
+
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_EQ(labelText(window, "LStatus"), "Replay held");
+    QTest::keyClick(&window, Qt::Key_Plus);
+    QTest::keyClick(&window, Qt::Key_Plus);
+    EXPECT_EQ(labelText(window, "LStatus"), "Replay held");
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_EQ(labelText(window, "LStatus"), "Replay \u00d74");
+    QTest::keyClick(&window, Qt::Key_Minus);
+    QTest::keyClick(&window, Qt::Key_Minus);
+    EXPECT_EQ(labelText(window, "LStatus"), "Replay");
+
+    // The recorded minute of pause passes in a few seconds, and says so.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(window, "LStatus") == "Pause, fast"; }, 20000)) << labelText(window, "LStatus").toStdString();
+    EXPECT_EQ(window.engine().state().paused, 1);
+    // The menu's Pause neither acts nor takes a check mark.
+    action(window, "miPause")->trigger();
+    EXPECT_FALSE(action(window, "miPause")->isChecked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(window, "LStatus") == "Replay end"; }, 20000)) << labelText(window, "LStatus").toStdString();
+    EXPECT_EQ(window.engine().state().paused, 0);
+    EXPECT_EQ(dealt(window), 4);
+    EXPECT_FALSE(action(window, "miPause")->isChecked());
+}
+
 // A replayed game plays as the recording says, whatever the player's preferences
 // and whatever the menus try: the same board as the headless driver's, and
 // nothing of it saved.
