@@ -20,6 +20,18 @@ public:
     // special is the active piece's special value, which flashRow sets aside
     // while it paints the highlight.
     Container(Hooks& hooks, std::int16_t& special) : hooks(hooks), special(special) {}
+    Container(const Container&) = delete;
+    // Takes the other's cells and size; its hooks and piece stay its own.
+    Container& operator=(const Container& other)
+    {
+        cells = other.cells;
+        rowMap = other.rowMap;
+        rowFill = other.rowFill;
+        sizeIndex = other.sizeIndex;
+        containerWidth = other.containerWidth;
+        containerHeight = other.containerHeight;
+        return *this;
+    }
 
     std::array<std::array<CellCode, storageColumns>, storageRows> cells{};
     std::array<std::int16_t, storageRows> rowMap{};

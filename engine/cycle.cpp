@@ -32,6 +32,8 @@ void Engine::reset()
     std::construct_at(&s, hooks);
 }
 
+void Engine::restore(const GameState& saved) { s = saved; }
+
 void Engine::applyPreferences(const Preferences& prefs)
 {
     s.currentPrefs = prefs;

@@ -70,7 +70,8 @@ enum class AnimPhase : std::int16_t {
 struct GameState {
     explicit GameState(Hooks& hooks) : container{hooks, piece.special} {}
     GameState(const GameState&) = delete;
-    GameState& operator=(const GameState&) = delete;
+    // A state kept aside takes every value; its container keeps its own hooks.
+    GameState& operator=(const GameState&) = default;
 
     // The choices in effect, and the built-in ones. The copies as saved in the file
     // and as edited in the preferences dialog belong to the shell.
@@ -123,6 +124,10 @@ public:
     // Back to the state before start-up, as the engine was made: no game, no
     // container, nothing dealt; a replay shown again from its start begins here.
     void reset();
+    // The game exactly as it stood when `saved` was taken from another engine's
+    // state(): a replay seeks with it. No hook is called; the screen is set
+    // back by its owner.
+    void restore(const GameState& saved);
     // The preferences dialog accepted: these are in effect from now on.
     void applyPreferences(const Preferences& prefs);
 
@@ -192,6 +197,9 @@ private:
 class HeldGame {
 public:
     explicit HeldGame(Engine& engine) : engine(engine), heldPaused(engine.holdGame()) {}
+    // A hold already in effect in a restored state, which had `paused` at this before it.
+    HeldGame(Engine& engine, std::int16_t pausedBefore) : engine(engine), heldPaused(pausedBefore) {}
+    std::int16_t pausedBefore() const { return heldPaused; }
     ~HeldGame() { engine.releaseGame(heldPaused); }
     HeldGame(const HeldGame&) = delete;
     HeldGame& operator=(const HeldGame&) = delete;

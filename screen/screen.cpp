@@ -107,20 +107,22 @@ void Screen::clearCell(std::int16_t column, std::int16_t row)
     setGridTile(gridIndex(column, row, engine.state().container.sizeIndex), tile::empty);
 }
 
-void Screen::blank()
+void Screen::blank() { showAgain(Shown{}); }
+
+void Screen::showAgain(const Shown& saved)
 {
-    const Snapshot fresh;
+    const Snapshot& next = saved.snapshot;
     for (int cell = 0; cell < gridCellCount; ++cell)
-        setGridTile(cell, fresh.grid[static_cast<std::size_t>(cell)]);
+        setGridTile(cell, next.grid[static_cast<std::size_t>(cell)]);
     for (int cell = 0; cell < previewCellCount; ++cell)
-        setPreviewTile(cell, fresh.preview[static_cast<std::size_t>(cell)]);
-    previewCellsInUse = {};
+        setPreviewTile(cell, next.preview[static_cast<std::size_t>(cell)]);
+    previewCellsInUse = saved.previewCellsInUse;
     for (int box = 0; box < countBoxCount; ++box)
-        if (shown.counts[static_cast<std::size_t>(box)] != fresh.counts[static_cast<std::size_t>(box)]) {
-            shown.counts[static_cast<std::size_t>(box)] = fresh.counts[static_cast<std::size_t>(box)];
+        if (shown.counts[static_cast<std::size_t>(box)] != next.counts[static_cast<std::size_t>(box)]) {
+            shown.counts[static_cast<std::size_t>(box)] = next.counts[static_cast<std::size_t>(box)];
             countChanged(box);
         }
-    shown = fresh;
+    shown = next;
     panelsChanged();
     labelsChanged();
     menusChanged();

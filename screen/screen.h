@@ -98,6 +98,14 @@ public:
     // Back to the blank shell, before start-up, telling every change; for an
     // engine that was reset.
     void blank();
+    // What the screen shows, to show again later, telling every change: a
+    // replay seeks with it, beside the engine's state.
+    struct Shown {
+        Snapshot snapshot;
+        std::array<std::int16_t, 11> previewCellsInUse{};
+    };
+    Shown shownNow() const { return {shown, previewCellsInUse}; }
+    void showAgain(const Shown& saved);
 
     void paintCell(std::int16_t column, std::int16_t row, CellCode code) override;
     void clearCell(std::int16_t column, std::int16_t row) override;

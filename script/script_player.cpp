@@ -74,6 +74,19 @@ void ScriptPlayer::reset()
     lastAt.reset();
 }
 
+ScriptPlayer::Position ScriptPlayer::position() const
+{
+    return {held ? std::optional(held->pausedBefore()) : std::nullopt, lastAt};
+}
+
+void ScriptPlayer::moveTo(const Position& position)
+{
+    held.reset();
+    if (position.heldPaused)
+        held.emplace(engine, *position.heldPaused);
+    lastAt = position.lastAt;
+}
+
 void ScriptPlayer::tick()
 {
     // Timer1 delivers nothing while it is disabled.

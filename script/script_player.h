@@ -64,6 +64,15 @@ public:
     // As before the first line: no modal window up, no time given yet.
     void reset();
 
+    // Where the player stands, to stand there again over a restored engine.
+    struct Position {
+        std::optional<std::int16_t> heldPaused;
+        std::optional<std::uint32_t> lastAt;
+    };
+    Position position() const;
+    // Takes the position without touching the engine, whose state comes back with it.
+    void moveTo(const Position& position);
+
 private:
     void tick();
 

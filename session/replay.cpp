@@ -12,9 +12,6 @@ constexpr double slowest = 0.25;
 constexpr double fastest = 16;
 // The longest a wait in which nothing happens is shown, at ×1.
 constexpr double longestWait = 2000;
-// A step plays at most this many events, so that a script that deals no more
-// pieces does not hold the window up for long.
-constexpr int stepLimit = 200000;
 // How far ahead a quiet stretch is measured.
 constexpr std::size_t quietLookAhead = 100000;
 
@@ -108,6 +105,7 @@ bool Replay::playNext()
     const double at = due();
     try {
         if (line.kind == LineKind::ticks) {
+            ++events;
             player.play(scriptEvent(LineKind::tick));
             recordedNow += std::max(game.tickInterval(), 1);
             lastEvent = at;
@@ -125,6 +123,7 @@ bool Replay::playNext()
                 stop({});
             return true;
         } else {
+            ++events;
             player.play(line);
             if (line.kind == LineKind::tick)
                 recordedNow += std::max(game.tickInterval(), 1);
@@ -160,15 +159,28 @@ void Replay::togglePause()
     game.changed();
 }
 
-void Replay::stepPiece()
+bool Replay::playEvent()
 {
-    const int dealt = game.piecesDealt();
-    for (int n = 0; n < stepLimit && !finished() && game.piecesDealt() == dealt; ++n)
+    const long before = events;
+    while (!finished() && events == before)
         if (!playNext())
-            return;
-    clock = lastEvent;
+            return false;
+    return events != before;
+}
+
+void Replay::moveTo(const Position& position)
+{
+    next = position.next;
+    ticksPlayed = position.ticksPlayed;
+    recordedNow = position.recordedNow;
+    timedAt = position.timedAt;
+    quietFactor = position.quietFactor;
+    wasQuiet = position.wasQuiet;
+    events = position.events;
+    lastEvent = clock;
     wall.restart();
     schedule();
+    game.changed();
 }
 
 void Replay::faster()
@@ -198,6 +210,7 @@ void Replay::restart()
     quietFactor = 1;
     wasQuiet = false;
     waitShortened = false;
+    events = 0;
     wall.restart();
     // What is due at once (the head of a recording, its new game) shows at once, held or not.
     while (!finished() && due() <= clock)

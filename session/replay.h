@@ -27,8 +27,6 @@ public:
     struct Game {
         // Timer1's interval as the game set it.
         std::function<int()> tickInterval;
-        // The pieces dealt so far.
-        std::function<int()> piecesDealt;
         // Whether time passes without play: the game paused, or a modal window up.
         std::function<bool()> quiet;
         // Back to the state before the first line.
@@ -44,11 +42,28 @@ public:
     // From the first line, which is also how the replay starts.
     void restart();
     void togglePause();
-    // Plays on, at once, until the next piece is dealt.
-    void stepPiece();
     // From ×¼ to ×16, doubling and halving.
     void faster();
     void slower();
+
+    // Where the replay stands in its lines, to stand there again.
+    struct Position {
+        std::size_t next = 0;
+        std::uint32_t ticksPlayed = 0;
+        double recordedNow = 0;
+        double timedAt = -1;
+        double quietFactor = 1;
+        bool wasQuiet = false;
+        // Events played so far, each tick of a run counted.
+        long events = 0;
+    };
+    Position position() const { return {next, ticksPlayed, recordedNow, timedAt, quietFactor, wasQuiet, events}; }
+    // Stands where `position` was taken, over a game set back as it was then,
+    // and goes on from there at its pace.
+    void moveTo(const Position& position);
+    // Plays up to the next event at once, the times before it included; false
+    // at the end or when the replay had to stop.
+    bool playEvent();
 
     double speed() const { return pace; }
     bool paused() const { return held; }
@@ -92,6 +107,7 @@ private:
     bool waitShortened = false;
     double pace = 1;
     bool held = false;
+    long events = 0;
 };
 
 } // namespace gravitix

@@ -3,11 +3,13 @@
 #include "engine/engine.h"
 #include "engine/keycodes.h"
 #include "screen/screen.h"
+#include "session/rehearsal.h"
 #include "session/replay.h"
 #include "session/session.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -18,39 +20,6 @@ namespace {
 constexpr int keySound = vk::letter('S');
 
 bool isSoundKey(const ScriptLine& event) { return event.kind == LineKind::key && event.number == keySound; }
-
-// A recording played without a window, to see where its game stands at its end.
-class Rehearsal final : public Screen, private ScriptShell {
-public:
-    Rehearsal() : Screen(engine) { engine.startUp(std::nullopt); }
-
-    // Whether the recording plays to its end with its game still running.
-    bool leavesGameRunning(const std::vector<ScriptLine>& lines)
-    {
-        try {
-            for (const ScriptLine& line : lines) {
-                if (player.refusal(line))
-                    return false;
-                player.play(line);
-            }
-        } catch (const DrawsExhausted&) {
-            return false;
-        }
-        return engine.state().gameRunning != 0;
-    }
-
-private:
-    void playCue(std::int16_t) override {}
-    void recordHighScore() override {}
-    bool timer1Enabled() const override { return snapshot().timerEnabled; }
-    bool pauseEnabled() const override { return snapshot().pauseEnabled; }
-    void queueDraws(const std::vector<float>& numbers) override { draws.queue(numbers); }
-    void seedDraws(std::uint32_t seed) override { draws.seed(seed); }
-
-    ScriptDraws draws;
-    Engine engine{*this, draws};
-    ScriptPlayer player{engine, *this};
-};
 
 Reel readReel(const QString& file)
 {
@@ -63,7 +32,36 @@ Reel readReel(const QString& file)
 
 Reel noReel(const char* why) { return Reel{{}, {}, why, 1}; }
 
+// Events between two moments kept when no piece is dealt.
+constexpr long momentSpacing = 1000;
+
 } // namespace
+
+// A moment of a replay kept to jump back to: everything that stood then.
+struct ReplayMark {
+    explicit ReplayMark(Hooks& hooks) : state(hooks) {}
+    Replay::Position replay;
+    ScriptPlayer::Position player;
+    ScriptDraws draws;
+    GameState state;
+    Screen::Shown shown;
+    // Taken as a piece was dealt (or at the start).
+    bool piece = false;
+};
+
+bool Rehearsal::leavesGameRunning(const std::vector<ScriptLine>& lines)
+{
+    try {
+        for (const ScriptLine& line : lines) {
+            if (player.refusal(line))
+                return false;
+            player.play(line);
+        }
+    } catch (const DrawsExhausted&) {
+        return false;
+    }
+    return engine.state().gameRunning != 0;
+}
 
 void TapeDraws::reseed()
 {
@@ -106,6 +104,113 @@ Tape::Tape(Session& session, Engine& engine, Screen& screen)
 }
 
 Tape::~Tape() = default;
+
+void Tape::keepMoments(const std::vector<ScriptLine>& lines)
+{
+    marks.clear();
+    lastProblem.clear();
+    Rehearsal game;
+    Replay rehearsed(lines, game.player,
+                     Replay::Game{
+                         .tickInterval = [&game] { return game.snapshot().timerInterval; },
+                         .quiet = [&game] { return game.player.modalUp() || (game.state().gameRunning != 0 && game.state().paused != 0); },
+                         .reset = [] {},
+                         .ended = [this](const std::string& problem) { lastProblem = problem; },
+                         .changed = [] {},
+                     });
+    auto keep = [&](bool piece) {
+        auto& mark = marks.emplace_back(std::make_unique<ReplayMark>(screen));
+        mark->replay = rehearsed.position();
+        mark->player = game.player.position();
+        mark->draws = game.draws;
+        mark->state = game.state();
+        mark->shown = game.shownNow();
+        mark->piece = piece;
+    };
+    rehearsed.restart();
+    keep(true);
+    long since = 0;
+    while (!rehearsed.finished()) {
+        const auto dealt = game.state().pieceStats[0];
+        if (!rehearsed.playEvent())
+            break;
+        const bool piece = game.state().pieceStats[0] != dealt;
+        if (piece || ++since >= momentSpacing) {
+            keep(piece);
+            since = 0;
+        }
+    }
+    if (marks.back()->replay.events != rehearsed.position().events)
+        keep(false);
+}
+
+void Tape::showMoment(const ReplayMark& mark)
+{
+    const bool soundOn = engine.state().soundOn != 0;
+    player.moveTo(mark.player);
+    engine.restore(mark.state);
+    deck.script = mark.draws;
+    deck.fromScript = true;
+    screen.showAgain(mark.shown);
+    replayEnded = false;
+    replay->moveTo(mark.replay);
+    // Its last moment: the replay stands at its end, or at the line it cannot play.
+    if (replay->finished()) {
+        replayEnded = true;
+        if (!lastProblem.empty())
+            replayStopped(lastProblem);
+    }
+    // The sound is the watcher's.
+    if ((engine.state().soundOn != 0) != soundOn)
+        engine.toggleSound();
+}
+
+long Tape::eventsPlayed() const { return replay != nullptr ? replay->position().events : 0; }
+
+long Tape::eventCount() const { return marks.empty() ? 0 : marks.back()->replay.events; }
+
+void Tape::seekEvent(long events)
+{
+    if (replay == nullptr || marks.empty())
+        return;
+    auto after = std::upper_bound(marks.begin(), marks.end(), events,
+                                  [](long n, const std::unique_ptr<ReplayMark>& mark) { return n < mark->replay.events; });
+    const ReplayMark& from = after == marks.begin() ? *marks.front() : **std::prev(after);
+    seeking = true;
+    showMoment(from);
+    while (replay->position().events < events && replay->playEvent()) {
+    }
+    seeking = false;
+    Q_EMIT replayChanged();
+}
+
+std::size_t Tape::pieceMoment() const
+{
+    const long now = eventsPlayed();
+    std::size_t found = 0;
+    for (std::size_t n = 0; n < marks.size() && marks[n]->replay.events <= now; ++n)
+        if (marks[n]->piece)
+            found = n;
+    return found;
+}
+
+void Tape::stepPieces(int step)
+{
+    if (marks.empty())
+        return;
+    std::size_t n = pieceMoment();
+    for (int left = step < 0 ? -step : step; left > 0;) {
+        if (step < 0 ? n == 0 : n + 1 >= marks.size())
+            break;
+        n = step < 0 ? n - 1 : n + 1;
+        if (marks[n]->piece || n + 1 == marks.size())
+            --left;
+    }
+    // At the end, the end is where a step on goes.
+    if (step > 0 && !marks[n]->piece)
+        n = marks.size() - 1;
+    seekEvent(marks[n]->replay.events);
+}
 
 void Tape::startUp() { engine.startUp(session.preferencesRead()); }
 
@@ -247,26 +352,28 @@ void Tape::startReplay(std::vector<ScriptLine> lines)
 {
     Replay::Game game{
         .tickInterval = [this] { return screen.snapshot().timerInterval; },
-        .piecesDealt = [this] { return static_cast<int>(engine.state().pieceStats[0]); },
         .quiet = [this] { return player.modalUp() || (engine.state().gameRunning != 0 && engine.state().paused != 0); },
         .reset =
             [this] {
                 replayEnded = false;
                 rewind();
             },
-        .ended =
-            [this](const std::string& problem) {
-                replayEnded = true;
-                if (!problem.empty()) {
-                    std::fprintf(stderr, "gravitix: the replay stops at %s\n", problem.c_str());
-                    Q_EMIT replayFailed(QString::fromStdString("The replay stops at " + problem + "."));
-                }
-                Q_EMIT replayChanged();
-            },
+        .ended = [this](const std::string& problem) { replayStopped(problem); },
         .changed = [this] { Q_EMIT replayChanged(); },
     };
+    keepMoments(lines);
     replay = std::make_unique<Replay>(std::move(lines), player, std::move(game));
     replay->restart();
+}
+
+void Tape::replayStopped(const std::string& problem)
+{
+    replayEnded = true;
+    if (!problem.empty()) {
+        std::fprintf(stderr, "gravitix: the replay stops at %s\n", problem.c_str());
+        Q_EMIT replayFailed(QString::fromStdString("The replay stops at " + problem + "."));
+    }
+    Q_EMIT replayChanged();
 }
 
 void Tape::steer(Control control)
@@ -275,10 +382,14 @@ void Tape::steer(Control control)
         return;
     switch (control) {
     case Control::holdOrGo: replay->togglePause(); break;
-    case Control::nextPiece: replay->stepPiece(); break;
+    case Control::pieceBack: stepPieces(-1); break;
+    case Control::pieceOn: stepPieces(1); break;
+    case Control::tenBack: stepPieces(-10); break;
+    case Control::tenOn: stepPieces(10); break;
+    case Control::fromStart: replay->restart(); break;
+    case Control::toEnd: seekEvent(eventCount()); break;
     case Control::faster: replay->faster(); break;
     case Control::slower: replay->slower(); break;
-    case Control::fromStart: replay->restart(); break;
     }
 }
 
@@ -288,16 +399,19 @@ std::string Tape::replayStatus() const
         return {};
     if (replayEnded)
         return screen.snapshot().statusText == "Game Over" ? "Game Over" : "Replay end";
-    if (replay->paused())
-        return "Replay held";
     if (replay->shortened())
         return engine.state().paused != 0 ? "Pause, fast" : "Wait, fast";
+    // Where the replay is: the piece on show of the pieces its game deals.
+    const std::string where = std::to_string(engine.state().pieceStats[0]) + "/" +
+                              std::to_string(marks.empty() ? 0 : marks.back()->state.pieceStats[0]);
+    if (replay->paused())
+        return "Held " + where;
     const double pace = replay->speed();
     if (pace == 1)
-        return "Replay";
+        return "Replay " + where;
     if (pace < 1)
-        return pace == 0.25 ? "Replay \u00d7\u00bc" : "Replay \u00d7\u00bd";
-    return "Replay \u00d7" + std::to_string(static_cast<int>(pace));
+        return (pace == 0.25 ? "\u00d7\u00bc " : "\u00d7\u00bd ") + where;
+    return "\u00d7" + std::to_string(static_cast<int>(pace)) + " " + where;
 }
 
 bool Tape::entersHighScores() const { return replay == nullptr && !deck.replaying && session.entersHighScores(engine.state().score); }

@@ -20,6 +20,7 @@ class Engine;
 class Replay;
 class Screen;
 class Session;
+struct ReplayMark;
 
 // Where the game's draws come from: the game's own generator, reseeded from the
 // time of day, or from the seed its recording starts with, at every new game;
@@ -93,10 +94,18 @@ public:
     bool replaying() const { return replay != nullptr; }
 
     // What a player does to a replay.
-    enum class Control { holdOrGo, nextPiece, faster, slower, fromStart };
+    enum class Control { holdOrGo, pieceBack, pieceOn, tenBack, tenOn, fromStart, toEnd, faster, slower };
     void steer(Control control);
+    // Shows the replay as it stood after `events` events (each tick of a run
+    // counted), at once: from the nearest moment kept before it.
+    void seekEvent(long events);
+    // The events played so far, and in the whole recording.
+    long eventsPlayed() const;
+    long eventCount() const;
     // What the status label shows during a replay in place of the game's status.
     std::string replayStatus() const;
+    // Whether cues would sound now: not while a replay jumps.
+    bool cuesHeard() const { return !seeking; }
 
     // Whether the game that has just ended enters the table: only a player's
     // own game, and only with a score above the tenth place's.
@@ -117,6 +126,14 @@ private:
     // The replay's engine and screen as before start-up, started as the
     // headless driver starts them.
     void rewind();
+    // Keeps moments of the replay to jump to: its start, every piece dealt, every
+    // thousand events, its end.
+    void keepMoments(const std::vector<ScriptLine>& lines);
+    void showMoment(const ReplayMark& mark);
+    // The moment at which the piece on show was dealt, and the one `step` pieces from it.
+    std::size_t pieceMoment() const;
+    void stepPieces(int step);
+    void replayStopped(const std::string& problem);
 
     Session& session;
     Engine& engine;
@@ -127,7 +144,11 @@ private:
     int holds = 0;
     bool heldReplay = false;
     std::unique_ptr<Replay> replay;
+    std::vector<std::unique_ptr<ReplayMark>> marks;
     bool replayEnded = false;
+    bool seeking = false;
+    // Why the replay cannot be played past its last moment, if it cannot.
+    std::string lastProblem;
 };
 
 } // namespace gravitix

@@ -138,7 +138,11 @@ void FrmGravitix::replayKey(int key)
 {
     switch (key) {
     case Qt::Key_Space: tape.steer(Tape::Control::holdOrGo); break;
-    case Qt::Key_Right: tape.steer(Tape::Control::nextPiece); break;
+    case Qt::Key_Left: tape.steer(Tape::Control::pieceBack); break;
+    case Qt::Key_Right: tape.steer(Tape::Control::pieceOn); break;
+    case Qt::Key_PageUp: tape.steer(Tape::Control::tenBack); break;
+    case Qt::Key_PageDown: tape.steer(Tape::Control::tenOn); break;
+    case Qt::Key_End: tape.steer(Tape::Control::toEnd); break;
     case Qt::Key_Plus:
     case Qt::Key_Equal: tape.steer(Tape::Control::faster); break;
     case Qt::Key_Minus: tape.steer(Tape::Control::slower); break;
@@ -353,7 +357,11 @@ void FrmGravitix::timerChanged()
         Timer1.start();
 }
 
-void FrmGravitix::playCue(std::int16_t cue) { session.playCue(cue, engine.state()); }
+void FrmGravitix::playCue(std::int16_t cue)
+{
+    if (tape.cuesHeard())
+        session.playCue(cue, engine.state());
+}
 
 void FrmGravitix::recordHighScore()
 {

@@ -232,7 +232,7 @@ protected:
     static void stepToTheEnd(Rig& rig)
     {
         for (int n = 0; n < 500 && rig.tape.replayStatus() != "Game Over"; ++n)
-            rig.tape.steer(Tape::Control::nextPiece);
+            rig.tape.steer(Tape::Control::pieceOn);
         ASSERT_EQ(rig.tape.replayStatus(), "Game Over");
     }
 
@@ -262,7 +262,7 @@ TEST_F(Replayed, FromItsStartAgainItIsTheRecordedGame)
     rig.tape.startReplay(recording.lines);
     for (int stop : {0, 1, 3, 9}) {
         for (int n = 0; n < stop; ++n)
-            rig.tape.steer(Tape::Control::nextPiece);
+            rig.tape.steer(Tape::Control::pieceOn);
         rig.tape.steer(Tape::Control::fromStart);
         SCOPED_TRACE("from the start after " + std::to_string(stop) + " pieces");
         EXPECT_NE(rig.state().gameRunning, 0);
