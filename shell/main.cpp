@@ -77,6 +77,7 @@ int main(int argc, char* argv[])
             return *status;
 
     gravitix::choosePlatform();
+    if (!gravitix::canShowWindows(argc, argv)) return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gravitix"));
     // The main window comes first, hidden: the welcome window's start-up sets it up.
