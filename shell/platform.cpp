@@ -69,9 +69,9 @@ std::optional<int> localDisplayNumber(std::string_view display)
 
 void choosePlatform()
 {
-    // Only the Wayland platform reads this, and only when the compositor draws no title bars.
-    if (!qEnvironmentVariableIsSet("QT_WAYLAND_DECORATION") && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
-        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    // Qt's own title bar, drawn where the compositor draws none, stays on: it shows a
+    // maximise button that a fixed window ignores and cuts a title wider than the room
+    // left of its buttons, but without it a window could not be moved, minimised or closed.
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
     const std::optional<int> display = localDisplayNumber(qgetenv("DISPLAY").toStdString());
