@@ -5,7 +5,6 @@
 #include "view/twips.h"
 
 #include <QCloseEvent>
-#include <QPushButton>
 
 namespace gravitix {
 
@@ -47,15 +46,6 @@ void FixedDialog::closeEvent(QCloseEvent* event)
     // send no close event: a close event is the close box's.
     if (event->isAccepted())
         deleteLater();
-}
-
-void FixedDialog::showEvent(QShowEvent* event)
-{
-    // A button that has the focus takes Enter itself, whatever the window's default
-    // button; that one answers Enter again as soon as the focus leaves the buttons.
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(true);
-    QDialog::showEvent(event);
 }
 
 } // namespace gravitix

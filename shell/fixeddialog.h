@@ -9,7 +9,8 @@ namespace gravitix {
 // twips, and its place at the middle of the screen when it is made. The window's
 // own buttons and Escape only hide it; its close box destroys it, so that its
 // next use makes it afresh, centred. Enter presses the button that has the
-// focus; a window's default button takes Enter only while no button has it.
+// focus, as every push button of a QDialog is an auto-default one unless told
+// otherwise; a window's default button takes Enter only while no button has it.
 class FixedDialog : public QDialog {
     Q_OBJECT
 
@@ -26,7 +27,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace gravitix

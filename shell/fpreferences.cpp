@@ -166,9 +166,9 @@ FPreferences::FPreferences(QWidget* parent, Preferences defaultPrefs, Choices on
     QPushButton* CPOK = addButton("CPOK", "&OK", 4920);
     // Enter presses OK while no other button has the focus; Escape rejects the dialog as Cancel does.
     CPOK->setDefault(true);
-    connect(CPOK, &QPushButton::clicked, this, [this] { CPOK_Click(); });
-    connect(CPSave, &QPushButton::clicked, this, [this] { CPSave_Click(); });
-    connect(CPDefault, &QPushButton::clicked, this, [this] { CPDefault_Click(); });
+    connect(CPOK, &QPushButton::clicked, this, [this] { applyChoices(); });
+    connect(CPSave, &QPushButton::clicked, this, [this] { saveChoices(); });
+    connect(CPDefault, &QPushButton::clicked, this, [this] { restoreDefaults(); });
     connect(CPCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -206,20 +206,20 @@ void FPreferences::readPreferencesControls()
                 dialogPrefs[slot::containerSize + f] = static_cast<std::int16_t>(b);
 }
 
-void FPreferences::CPOK_Click()
+void FPreferences::applyChoices()
 {
     readPreferencesControls();
     onOk(dialogPrefs);
     accept();
 }
 
-void FPreferences::CPSave_Click()
+void FPreferences::saveChoices()
 {
     readPreferencesControls();
     onSave(dialogPrefs);
 }
 
-void FPreferences::CPDefault_Click()
+void FPreferences::restoreDefaults()
 {
     dialogPrefs = defaultPrefs;
     fillPreferencesControls();

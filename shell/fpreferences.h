@@ -33,9 +33,10 @@ public:
 private:
     void fillPreferencesControls();
     void readPreferencesControls();
-    void CPOK_Click();
-    void CPSave_Click();
-    void CPDefault_Click();
+    // The buttons OK, Save and Default.
+    void applyChoices();
+    void saveChoices();
+    void restoreDefaults();
 
     Preferences dialogPrefs;
     Preferences defaultPrefs;

@@ -182,20 +182,26 @@ FrmHelp1::FrmHelp1(std::int16_t& helpPage, QWidget* parent)
     // Enter presses Next while no other button has the focus.
     CHNext->setDefault(true);
 
-    connect(CHPrev, &QPushButton::clicked, this, [this] {
-        if (this->helpPage > firstPage) {
-            --this->helpPage;
-            showHelpPage();
-        }
-    });
-    connect(CHNext, &QPushButton::clicked, this, [this] {
-        if (this->helpPage < lastPage) {
-            ++this->helpPage;
-            showHelpPage();
-        }
-    });
+    connect(CHPrev, &QPushButton::clicked, this, &FrmHelp1::showPreviousPage);
+    connect(CHNext, &QPushButton::clicked, this, &FrmHelp1::showNextPage);
     // Escape rejects the dialog, which hides it just as the button does.
     connect(CHIndex, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FrmHelp1::showPreviousPage()
+{
+    if (helpPage > firstPage) {
+        --helpPage;
+        showHelpPage();
+    }
+}
+
+void FrmHelp1::showNextPage()
+{
+    if (helpPage < lastPage) {
+        ++helpPage;
+        showHelpPage();
+    }
 }
 
 QFont FrmHelp1::textFont()

@@ -54,6 +54,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The buttons Prev and Next: nothing on the first and the last page.
+    void showPreviousPage();
+    void showNextPage();
+
     std::int16_t& helpPage;
     // The page drawn; painted afresh whenever the window is uncovered.
     std::int16_t shownPage = 1;

@@ -25,14 +25,14 @@ FrmWelc::FrmWelc(FrmGravitix& main)
     WCOK->setObjectName(QStringLiteral("WCOK"));
     WCOK->setGeometry(twipRect(1410, 1890, 1185, 375));
     WCOK->setDefault(true);
-    connect(WCOK, &QPushButton::clicked, this, [this] { WCOK_Click(); });
+    connect(WCOK, &QPushButton::clicked, this, [this] { showMainWindow(); });
 
     startUp();
 }
 
 void FrmWelc::startUp() { main.startUp(); }
 
-void FrmWelc::WCOK_Click()
+void FrmWelc::showMainWindow()
 {
     hide();
     main.show();
@@ -43,7 +43,7 @@ void FrmWelc::closeEvent(QCloseEvent* event)
 {
     // Its close box opens the main window as OK does; the window is not needed again.
     event->accept();
-    WCOK_Click();
+    showMainWindow();
 }
 
 void FrmWelc::keyPressEvent(QKeyEvent* event)

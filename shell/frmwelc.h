@@ -20,7 +20,8 @@ protected:
 
 private:
     void startUp();
-    void WCOK_Click();
+    // The button OK, and the close box.
+    void showMainWindow();
 
     FrmGravitix& main;
 };

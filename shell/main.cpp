@@ -59,6 +59,7 @@ int main(int argc, char* argv[])
         return reel.exitStatus;
 
     gravitix::choosePlatform();
+    if (!gravitix::canShowWindows(argc, argv)) return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gravitix"));
     if (!reel.problem.empty()) {

@@ -4,12 +4,14 @@
 #include <QtGlobal>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace gravitix {
@@ -67,14 +69,36 @@ std::optional<int> localDisplayNumber(std::string_view display)
 
 void choosePlatform()
 {
-    // Only the Wayland platform reads this, and only when the compositor draws no title bars.
-    if (!qEnvironmentVariableIsSet("QT_WAYLAND_DECORATION") && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
-        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    // Qt's own title bar, drawn where the compositor draws none, stays on: it shows a
+    // maximise button that a fixed window ignores and cuts a title wider than the room
+    // left of its buttons, but without it a window could not be moved, minimised or closed.
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
     const std::optional<int> display = localDisplayNumber(qgetenv("DISPLAY").toStdString());
     if (display && xServerListens(*display))
         qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+bool canShowWindows(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        // Qt takes its options with one dash or two.
+        std::string_view option = argv[i];
+        if (option.starts_with("--"))
+            option.remove_prefix(1);
+        if (option == "-platform" || option == "-display")
+            return true;
+    }
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    // Without WAYLAND_DISPLAY, Wayland clients look for this socket.
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    struct stat status {};
+    if (!runtimeDir.isEmpty() && ::stat((runtimeDir + "/wayland-0").constData(), &status) == 0 && S_ISSOCK(status.st_mode))
+        return true;
+    std::fputs("gravitix: there is no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
+    return false;
 }
 
 } // namespace gravitix

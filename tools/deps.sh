@@ -12,7 +12,9 @@ GRAVITIX_PLAY_PACKAGES=(
 # window manager and the tools that drive and photograph them, a sound server,
 # the desktop's validators and launcher, the SVG renderer, the manual page
 # formatter, the ELF reader, Python for a socket where a file belongs, a Wayland
-# compositor with Xwayland, and the libraries the sound and latency tools build on.
+# compositor with Xwayland, the libraries the sound and latency tools build on,
+# and the Noto mono fonts, which fontconfig does not flag as fixed-pitch though
+# they are: the help's font test must run with them too.
 GRAVITIX_TEST_PACKAGES=(
   "${GRAVITIX_PLAY_PACKAGES[@]}"
   libgtest-dev libbenchmark-dev
@@ -23,6 +25,7 @@ GRAVITIX_TEST_PACKAGES=(
   python3
   weston xwayland
   libpulse-dev libx11-dev libxtst-dev libxdamage-dev
+  fonts-noto-mono
 )
 
 # How long an install waits for the package manager while another program,

@@ -62,6 +62,30 @@ TEST(DesktopIcons, AreTheProgramIconAtEverySize)
     }
 }
 
+// The share of an icon's opaque pixels that are black.
+double blackShare(const QImage& image)
+{
+    int opaque = 0;
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const long long colour = colourAt(image, x, y); colour != -1) {
+                ++opaque;
+                black += colour == 0x000000 ? 1 : 0;
+            }
+    return opaque == 0 ? 1.0 : double(black) / opaque;
+}
+
+// At 16 pixels, outlined squares would keep one pixel of face each and the icon would
+// read as a black grid: it must be no darker than the 32-pixel icon it is drawn after.
+TEST(DesktopIcons, TheSmallestIsNoDarkerThanTheProgramIcon)
+{
+    const QImage icon = loadPicture(QStringLiteral(":/pictures/icon.xpm"));
+    const double iconShare = blackShare(icon);
+    ASSERT_GT(iconShare, 0.0);
+    EXPECT_LE(blackShare(desktopIcon(16)), iconShare);
+}
+
 // The scalable icon as a desktop draws it: librsvg is what GTK's icon themes use.
 TEST(DesktopIcons, ScalableIconIsTheSameDrawing)
 {

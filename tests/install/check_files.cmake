@@ -1,9 +1,10 @@
-# Checks the installed tree in PREFIX: the program, its launcher entry and
-# description, its manual page, its licence and its icons, each of its size and
-# under the names the launcher entry gives. INSTALLED_PREFIX is where the tree
-# is meant to be (PREFIX less a package's staging folder; PREFIX when not
-# given); VERSION the project's version; METAINFO_ID and ICON_SIZES as built.
-# With STRIPPED, the program must carry no symbols or debugging information.
+# Checks the installed tree in PREFIX: the game and gravitix-sim beside it, the
+# game's launcher entry and description, its manual page, its licence and its
+# icons, each of its size and under the names the launcher entry gives.
+# INSTALLED_PREFIX is where the tree is meant to be (PREFIX less a package's
+# staging folder; PREFIX when not given); VERSION the project's version;
+# METAINFO_ID and ICON_SIZES as built.
+# With STRIPPED, the programs must carry no symbols or debugging information.
 if(NOT DEFINED INSTALLED_PREFIX)
   set(INSTALLED_PREFIX "${PREFIX}")
 endif()
@@ -37,18 +38,24 @@ set(expectedExec "Exec=${program};Exec=${program} --replay best;Exec=${program} 
 if(NOT program MATCHES "[ \t\"'\\\\><~|&;$*?#()`%]" AND NOT execLine STREQUAL expectedExec)
   fault("${entry}: '${execLine}', not the program ${program}")
 endif()
-execute_process(COMMAND test -x "${PREFIX}/bin/gravitix" RESULT_VARIABLE notExecutable)
-if(NOT notExecutable EQUAL 0)
-  fault("no program gravitix in ${PREFIX}/bin")
-endif()
+# The headless driver goes beside the game, so that anyone can check a score.
+set(programs gravitix gravitix-sim)
+foreach(name IN LISTS programs)
+  execute_process(COMMAND test -x "${PREFIX}/bin/${name}" RESULT_VARIABLE notExecutable)
+  if(NOT notExecutable EQUAL 0)
+    fault("no program ${name} in ${PREFIX}/bin")
+  endif()
+endforeach()
 
 if(STRIPPED)
   find_program(readelf readelf)
   if(readelf)
-    execute_process(COMMAND "${readelf}" --section-headers "${PREFIX}/bin/gravitix" OUTPUT_VARIABLE sections)
-    if(NOT sections MATCHES "\\.text" OR sections MATCHES "\\.(symtab|debug_info) ")
-      fault("${PREFIX}/bin/gravitix is not stripped")
-    endif()
+    foreach(name IN LISTS programs)
+      execute_process(COMMAND "${readelf}" --section-headers "${PREFIX}/bin/${name}" OUTPUT_VARIABLE sections)
+      if(NOT sections MATCHES "\\.text" OR sections MATCHES "\\.(symtab|debug_info) ")
+        fault("${PREFIX}/bin/${name} is not stripped")
+      endif()
+    endforeach()
   endif()
 endif()
 

@@ -1,6 +1,6 @@
 # The installed manual page in PREFIX: groff formats it without a warning, man
-# shows it with its sections, and it describes every option that the installed
-# program's --help lists.
+# shows it with its sections, it describes every option that the installed
+# program's --help lists, and it names the other programs installed with it.
 set(page "${PREFIX}/share/man/man6/gravitix.6")
 find_program(groff groff)
 find_program(man man)
@@ -36,6 +36,18 @@ endif()
 foreach(option IN LISTS options)
   if(NOT shown MATCHES "\n       [^\n]*${option}")
     string(APPEND faults "  the page does not describe ${option}\n")
+  endif()
+endforeach()
+
+# Every other program installed beside the game is named where the page points
+# the reader onwards.
+string(REGEX MATCH "\nSEE ALSO\n.*" seeAlso "${shown}")
+file(GLOB programs RELATIVE "${PREFIX}/bin" "${PREFIX}/bin/*")
+list(REMOVE_ITEM programs gravitix)
+foreach(program IN LISTS programs)
+  string(FIND "${seeAlso}" "${program} " at)
+  if(at EQUAL -1)
+    string(APPEND faults "  SEE ALSO does not name ${program}, installed beside the game\n")
   endif()
 endforeach()
 

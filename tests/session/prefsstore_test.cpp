@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <optional>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace gravitix {
@@ -95,6 +99,68 @@ TEST(PrefsStore, OnlyARegularFileIsReadAndReplaced)
         // Nothing is left beside it.
         EXPECT_EQ(QDir(data.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), c.type == S_IFDIR ? 0 : 1);
     }
+}
+
+// What a child process did: the status it ended with, or the signal that ended it.
+std::string howItEnded(pid_t child)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return "not waited for";
+    if (WIFSIGNALED(status))
+        return WTERMSIG(status) == SIGALRM ? "stopped by its alarm" : "killed by signal " + std::to_string(WTERMSIG(status));
+    return "status " + std::to_string(WEXITSTATUS(status));
+}
+
+// A pipe at the file's place with a whole saved file written into it by a real
+// writer is still not read: defaults, and the bytes stay in the pipe. The test holds
+// the pipe's reading end, so that the bytes wait there once the writer has gone and
+// a read that is let through would get them all and then the end of the file. The
+// game's read runs in a child under an alarm: one that waits for a writer fails the
+// test instead of holding it.
+TEST(PrefsStore, APipeIsNotReadEvenWithAWholeFileWaitingInIt)
+{
+    const DataDir data;
+    const std::string saved = preferencesFileBytes(withScores());
+    // The same bytes in a regular file are read.
+    data.write(saved);
+    ASSERT_EQ(loadPreferencesFile(data.dataDir()), withScores());
+    ASSERT_TRUE(QFile::remove(data.file()));
+    const std::string path = data.localFile();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const int held = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::alarm(60);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        const bool whole = fd >= 0 && ::write(fd, saved.data(), saved.size()) == static_cast<ssize_t>(saved.size());
+        ::_exit(whole ? 0 : 1);
+    }
+    ASSERT_EQ(howItEnded(writer), "status 0") << "the writer";
+
+    int answer[2];
+    ASSERT_EQ(::pipe2(answer, O_CLOEXEC), 0);
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        ::alarm(60);
+        const std::optional<PrefsFile> loaded = loadPreferencesFile(data.dataDir());
+        const char verdict = !loaded ? 'n' : *loaded == withScores() ? 'w' : 'o';
+        ::_exit(::write(answer[1], &verdict, 1) == 1 ? 0 : 1);
+    }
+    ::close(answer[1]);
+    ASSERT_EQ(howItEnded(reader), "status 0") << "the game's read";
+    char verdict = 0;
+    ASSERT_EQ(::read(answer[0], &verdict, 1), 1);
+    ::close(answer[0]);
+    EXPECT_EQ(verdict, 'n') << "read as " << (verdict == 'w' ? "the writer's file" : "some other file");
+
+    std::string left(saved.size() + 1, '\0');
+    EXPECT_EQ(::read(held, left.data(), left.size()), static_cast<ssize_t>(saved.size())) << "the pipe was read from";
+    ::close(held);
 }
 
 // However large the file, it is read whole: a number is never cut short, a long

@@ -1,12 +1,22 @@
 # Runs the program GAME as over ssh without a display: --version, --help and a
-# mistake answer at once, before the QApplication, which would need one.
-# VERSION is the project's version.
+# mistake answer at once, before the QApplication, which would need one, and
+# the game itself says in one line that it has nowhere to show its windows.
+# VERSION is the project's version; WORK a folder of the test's own, for the
+# game's home and runtime folders.
 set(faults "")
+
+file(REMOVE_RECURSE "${WORK}")
+foreach(folder home config data run)
+  file(MAKE_DIRECTORY "${WORK}/${folder}")
+endforeach()
+# An empty runtime folder: no Wayland socket waits there under its default name.
+file(CHMOD "${WORK}/run" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 function(run_game expectedStatus)
   execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
-      "${GAME}" ${ARGN}
+    COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=WAYLAND_SOCKET
+      --unset=QT_QPA_PLATFORM "HOME=${WORK}/home" "XDG_CONFIG_HOME=${WORK}/config" "XDG_DATA_HOME=${WORK}/data"
+      "XDG_RUNTIME_DIR=${WORK}/run" "${GAME}" ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   if(NOT status STREQUAL expectedStatus)
     string(APPEND faults "  gravitix ${ARGN}: status ${status}, not ${expectedStatus}; it printed:\n${out}${err}\n")
@@ -37,6 +47,15 @@ string(REGEX MATCHALL "\n" breaks "${err}")
 list(LENGTH breaks lines)
 if(NOT out STREQUAL "" OR NOT lines EQUAL 1 OR NOT err MATCHES "'no-such-option'")
   string(APPEND faults "  an unknown option printed '${out}' and '${err}', not one line naming it on standard error\n")
+endif()
+
+# The game, not Qt, says why it cannot start: one line, before Qt's abort
+# ("could not connect to display ... Reinstalling the application may fix this problem").
+run_game(1)
+string(REGEX MATCHALL "\n" breaks "${err}")
+list(LENGTH breaks lines)
+if(NOT out STREQUAL "" OR NOT lines EQUAL 1 OR NOT err MATCHES "^gravitix: [^\n]*no display")
+  string(APPEND faults "  without a display it printed '${out}' and '${err}', not one line saying there is no display\n")
 endif()
 
 if(NOT faults STREQUAL "")

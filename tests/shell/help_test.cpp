@@ -135,8 +135,14 @@ TEST(HelpViewer, WindowsAreLaidOutAsDesigned)
         expectFixedWhiteDialog(page, QSize(pixels(8460), pixels(5475)));
         expectControls(page, pageControls);
         EXPECT_TRUE(button(page, "CHNext")->isDefault());
-        const QFontInfo font(FrmHelp1::textFont());
-        EXPECT_TRUE(font.fixedPitch()) << font.family().toStdString();
+        // Fixed-pitch by the glyphs the page draws, not by fontconfig's spacing flag,
+        // which some monospaced fonts (Noto Sans Mono) lack.
+        const QFontMetrics metrics(FrmHelp1::textFont(), &page);
+        const int advance = metrics.horizontalAdvance(QLatin1Char('M'));
+        EXPECT_GT(advance, 0);
+        for (const char glyph : {'i', ' ', '.', 'W'})
+            EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char(glyph)), advance)
+                << '\'' << glyph << "' in " << QFontInfo(FrmHelp1::textFont()).family().toStdString();
         EXPECT_DOUBLE_EQ(FrmHelp1::textFont().pointSizeF(), 9.75);
     });
 }

@@ -6,8 +6,8 @@
 #   xwayland     an X server is there (started on demand, as GNOME does): the game
 #                goes to X11, with the size fixed in its hints
 #   native       no X server, or one named in DISPLAY that is not there: the game runs
-#                natively, fixed in size and without a title bar of Qt's own drawing
-#                (whose maximise button and cut title a compositor would show)
+#                natively, fixed in size, with a title bar of Qt's own drawing above
+#                the window's area, since the compositor draws none
 #   user-choice  QT_QPA_PLATFORM=wayland from the player wins over Xwayland
 # Usage: wayland_under_weston.sh CASE GRAVITIX_BINARY QT_PLUGIN_DIR
 # Exits with 77 (skipped) when weston, Xwayland or Qt's Wayland platform is missing.
@@ -33,6 +33,13 @@ fi
 width=$((4065 / 15))
 height=$((2580 / 15))
 title='Welcome to Gravitix'
+
+# Xwayland's sockets go in the folder that every X server shares, which weston
+# does not make itself: on a machine where no X server has run since it started,
+# the folder is made here as an X server makes it.
+if [ "$what" != native ] && [ ! -d /tmp/.X11-unix ]; then
+  mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || [ -d /tmp/.X11-unix ] || skip "/tmp/.X11-unix is missing and cannot be made"
+fi
 
 work=$(mktemp -d)
 weston_pid=""
@@ -127,14 +134,24 @@ stop_game() {
 
 # The compositor's view of the welcome window: its role (xdg_toplevel for a Wayland
 # window) and the size of its box, title bar and border included; empty without one.
+# Then, where the window says which part of it is opaque (Qt: the window's own area,
+# without the title bar and border it draws), that part's size and how far below the
+# box's top it starts.
 read_view() {
   in_session timeout 5 weston-debug scene-graph >"$work/scene" 2>&1 || true
   view=$(awk -v label="top-level window '$title'" '
+    function numbers(line, out) { gsub(/->/, " ", line); gsub(/[^0-9-]+/, " ", line); return split(line, out, " ") }
     index($0, label) { role = $0; sub(/.*\(role /, "", role); sub(/,.*/, "", role); found = 1; next }
-    found && /position:/ { gsub(/->/, " "); gsub(/[^0-9-]+/, " "); split($0, p, " "); print role, p[3] - p[1], p[4] - p[2]; exit }
+    found && /position:/ { numbers($0, p); box = role " " p[3] - p[1] " " p[4] - p[2]; next }
+    found && box != "" && /\[opaque:/ { numbers($0, o); print box, o[3] - o[1], o[4] - o[2], o[2] - p[2]; done = 1; exit }
+    found && box != "" && /\[fully opaque\]/ { print box, p[3] - p[1], p[4] - p[2], 0; done = 1; exit }
+    found && box != "" && /View |^Layer / { exit }
+    END { if (!done && box != "") print box }
   ' "$work/scene")
 }
 has_view() { read_view && [ -n "$view" ]; }
+# The view, and the window's own area in it (the opaque region comes with the first frame).
+has_area() { read_view && [ "$(wc -w <<<"$view")" -eq 6 ]; }
 no_view() { read_view && [ -z "$view" ]; }
 
 # What the Wayland window asked the compositor for: its smallest and largest sizes.
@@ -147,10 +164,23 @@ wayland_size_limits() {
   done | paste -sd ' '
 }
 
+# A native window of the welcome window's size with a title bar above it: the box
+# the compositor shows reaches well above the window's own area (Qt's title bar is
+# 30 pixels high). Qt's only title bar shows a maximise button that the fixed window
+# ignores, and cuts a title wider than the room left of its buttons, but without one
+# the window could not be moved, minimised or closed on this compositor.
 expect_native_window() {
   wait_for 30 has_view || fail "no welcome window on the compositor"
-  [ "$view" = "xdg_toplevel $width $height" ] ||
-    fail "the welcome window is '$view', not a Wayland window of exactly ${width}x$height (a title bar of its own drawing adds to the box)"
+  wait_for 10 has_area || true
+  local role boxWidth boxHeight areaWidth areaHeight below
+  read -r role boxWidth boxHeight areaWidth areaHeight below <<<"$view"
+  [ "$role" = xdg_toplevel ] || fail "the welcome window is '$view', not a Wayland window"
+  [ -n "$below" ] ||
+    fail "the welcome window ($view: role, box) shows no opaque area of its own, which would tell a title bar from the window"
+  [ "$areaWidth x $areaHeight" = "$width x $height" ] ||
+    fail "the welcome window's own area is ${areaWidth}x$areaHeight, not ${width}x$height (box: $view)"
+  [ "${below:-0}" -ge 20 ] && [ "$boxHeight" -ge $((below + height)) ] && [ "$boxWidth" -ge "$width" ] ||
+    fail "no title bar above the welcome window's area: the box is ${boxWidth}x$boxHeight, the area starts $below pixels below its top"
   local limits
   limits=$(wayland_size_limits)
   [ "$limits" = "$width, $height $width, $height" ] ||
