@@ -127,6 +127,8 @@ void Tape::keepMoments(const std::vector<ScriptLine>& lines)
         mark->shown = game.shownNow();
         mark->piece = piece;
     };
+    // Before the first line, and after what the replay shows at once (its new game).
+    keep(false);
     rehearsed.restart();
     keep(true);
     long since = 0;
@@ -140,7 +142,8 @@ void Tape::keepMoments(const std::vector<ScriptLine>& lines)
             since = 0;
         }
     }
-    if (marks.back()->replay.events != rehearsed.position().events)
+    // The end, after the last event's lines (its end line) too.
+    if (marks.back()->replay.next != rehearsed.position().next)
         keep(false);
 }
 
@@ -184,32 +187,25 @@ void Tape::seekEvent(long events)
     Q_EMIT replayChanged();
 }
 
-std::size_t Tape::pieceMoment() const
-{
-    const long now = eventsPlayed();
-    std::size_t found = 0;
-    for (std::size_t n = 0; n < marks.size() && marks[n]->replay.events <= now; ++n)
-        if (marks[n]->piece)
-            found = n;
-    return found;
-}
-
 void Tape::stepPieces(int step)
 {
     if (marks.empty())
         return;
-    std::size_t n = pieceMoment();
-    for (int left = step < 0 ? -step : step; left > 0;) {
-        if (step < 0 ? n == 0 : n + 1 >= marks.size())
-            break;
-        n = step < 0 ? n - 1 : n + 1;
-        if (marks[n]->piece || n + 1 == marks.size())
-            --left;
-    }
-    // At the end, the end is where a step on goes.
-    if (step > 0 && !marks[n]->piece)
-        n = marks.size() - 1;
-    seekEvent(marks[n]->replay.events);
+    std::vector<std::size_t> pieces;
+    for (std::size_t n = 0; n < marks.size(); ++n)
+        if (marks[n]->piece)
+            pieces.push_back(n);
+    // The piece on show: the last one dealt at or before the event shown.
+    const long now = eventsPlayed();
+    long at = 0;
+    for (std::size_t p = 0; p < pieces.size() && marks[pieces[p]]->replay.events <= now; ++p)
+        at = static_cast<long>(p);
+    const long to = at + step;
+    // Past the last piece is the end.
+    if (to >= static_cast<long>(pieces.size()))
+        seekEvent(eventCount());
+    else
+        seekEvent(marks[pieces[static_cast<std::size_t>(std::max(to, 0L))]]->replay.events);
 }
 
 void Tape::startUp() { engine.startUp(session.preferencesRead()); }

@@ -130,8 +130,7 @@ private:
     // thousand events, its end.
     void keepMoments(const std::vector<ScriptLine>& lines);
     void showMoment(const ReplayMark& mark);
-    // The moment at which the piece on show was dealt, and the one `step` pieces from it.
-    std::size_t pieceMoment() const;
+    // Shows the moment `step` pieces from the piece on show was dealt.
     void stepPieces(int step);
     void replayStopped(const std::string& problem);
 

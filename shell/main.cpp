@@ -31,13 +31,6 @@ std::optional<int> openRecording(gravitix::FrmGravitix& window, bool resume, gra
     return std::nullopt;
 }
 
-// Whether the windows have somewhere to go.
-bool displayThere()
-{
-    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
-           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -55,11 +48,14 @@ int main(int argc, char* argv[])
         reel = commandLine.resume ? gravitix::findInterruptedGame(session) : gravitix::findReplay(session, commandLine.replay);
     if (!reel.problem.empty())
         std::fprintf(stderr, "gravitix: %s\n", reel.problem.c_str());
-    if (!reel.problem.empty() && !displayThere())
-        return reel.exitStatus;
 
     gravitix::choosePlatform();
-    if (!gravitix::canShowWindows(argc, argv)) return 1;
+    if (!gravitix::canShowWindows(argc, argv)) {
+        // Before Qt's own abort; a recording that cannot be shown has said why already.
+        if (reel.problem.empty())
+            std::fputs("gravitix: there is no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
+        return reel.problem.empty() ? 1 : reel.exitStatus;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gravitix"));
     if (!reel.problem.empty()) {

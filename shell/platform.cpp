@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
 namespace gravitix {
@@ -97,7 +96,6 @@ bool canShowWindows(int argc, char* argv[])
     struct stat status {};
     if (!runtimeDir.isEmpty() && ::stat((runtimeDir + "/wayland-0").constData(), &status) == 0 && S_ISSOCK(status.st_mode))
         return true;
-    std::fputs("gravitix: there is no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
     return false;
 }
 

@@ -17,8 +17,8 @@ void choosePlatform();
 // Whether the windows have anywhere to go: a display in the environment (DISPLAY,
 // WAYLAND_DISPLAY or WAYLAND_SOCKET, or Wayland's default socket in XDG_RUNTIME_DIR),
 // or a platform or display that the user named (QT_QPA_PLATFORM, -platform,
-// -display), which is left to Qt to judge. Without any, it says so in one line on
-// standard error and returns false, where Qt would abort with a hint to reinstall.
+// -display), which is left to Qt to judge. Without any, Qt would abort with a hint
+// to reinstall: the program says so in one line instead.
 bool canShowWindows(int argc, char* argv[]);
 
 // The number of an X display on this machine named by a DISPLAY value (":0", ":1.0",

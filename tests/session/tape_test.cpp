@@ -273,5 +273,69 @@ TEST_F(Replayed, FromItsStartAgainItIsTheRecordedGame)
     }
 }
 
+// What a straight replay shows after `events` events, each tick of a run counted.
+Snapshot straight(const std::vector<ScriptLine>& lines, long events)
+{
+    testing::SimShell sim;
+    long played = 0;
+    for (const ScriptLine& line : lines) {
+        const std::uint32_t count = line.kind == LineKind::ticks ? line.number : 1;
+        const bool event = line.kind != LineKind::at && line.kind != LineKind::blank;
+        for (std::uint32_t n = 0; n < count; ++n) {
+            if (event && played == events)
+                return sim.snapshot();
+            sim.player.play(line.kind == LineKind::ticks ? scriptEvent(LineKind::tick) : line);
+            played += event ? 1 : 0;
+        }
+    }
+    return sim.snapshot();
+}
+
+// A jump to any event, back or forth, shows what a straight replay shows there.
+TEST(Tape, ASeekShowsWhatAStraightReplayShowsAtThatEvent)
+{
+    QTemporaryDir played;
+    QString file;
+    {
+        Rig rig(played.path());
+        std::mt19937 rng(3);
+        const int keys[] = {vk::left, vk::right, vk::up, 'J', 'L', 'K', 'T', 'N', 'U', 'O'};
+        // The large container without initial blocks: a long game.
+        Preferences prefs = defaultPreferences();
+        prefs[slot::containerSize] = 2;
+        prefs[slot::initialBlocks] = 0;
+        rig.tape.input(prefsEvent(prefs));
+        rig.key(vk::enter);
+        for (int n = 0; n < 3000 && rig.state().gameRunning != 0; ++n) {
+            const unsigned roll = rng() % 40;
+            if (roll < 6)
+                rig.key(keys[rng() % std::size(keys)]);
+            else if (roll == 6)
+                rig.tape.input(scriptEvent(LineKind::pause));
+            else if (roll == 7) {
+                rig.tape.hold();
+                rig.tick();
+                rig.tape.release();
+            } else
+                rig.tick();
+        }
+        file = rig.session.recorder().file();
+    }
+    const ScriptFile recording = readScriptFile(file);
+    ASSERT_EQ(recording.problem, "");
+    QTemporaryDir watched;
+    Rig rig(watched.path());
+    rig.tape.startReplay(recording.lines);
+    const long total = rig.tape.eventCount();
+    ASSERT_GT(total, 300);
+    std::mt19937 rng(17);
+    for (int jump = 0; jump < 50; ++jump) {
+        const long target = static_cast<long>(rng() % static_cast<unsigned>(total + 1));
+        rig.tape.seekEvent(target);
+        ASSERT_EQ(rig.tape.eventsPlayed(), target);
+        ASSERT_TRUE(rig.snapshot() == straight(recording.lines, target)) << "jump " << jump << " to event " << target;
+    }
+}
+
 } // namespace
 } // namespace gravitix

@@ -53,7 +53,7 @@ TEST(Replay, ItsKeysHoldStepRestartAndEndIt)
     applyDefaults(window);
     window.startReplay(reel(sixDrops()));
     window.show();
-    EXPECT_EQ(labelText(window, "LStatus"), "Replay");
+    EXPECT_EQ(labelText(window, "LStatus"), "Replay 1/7");
     // The game starts at once, and its first drop waits for its time.
     ASSERT_NE(window.engine().state().gameRunning, 0);
     EXPECT_EQ(dealt(window), 1);
@@ -74,6 +74,19 @@ TEST(Replay, ItsKeysHoldStepRestartAndEndIt)
     // The keys of the game do not reach it.
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_EQ(dealt(window), 3);
+    // Left goes back a piece, to the very picture shown then.
+    QTest::keyClick(&window, Qt::Key_Left);
+    EXPECT_EQ(dealt(window), 2);
+    EXPECT_EQ(window.snapshot().grid, gridAfterTwo);
+    EXPECT_EQ(labelText(window, "LStatus"), "Held 2/7");
+    // End shows the end; Page Up goes ten pieces back, here to the first; Page Down ten on, here to the end.
+    QTest::keyClick(&window, Qt::Key_End);
+    EXPECT_EQ(dealt(window), drops + 1);
+    EXPECT_EQ(labelText(window, "LStatus"), "Replay end");
+    QTest::keyClick(&window, Qt::Key_PageUp);
+    EXPECT_EQ(dealt(window), 1);
+    QTest::keyClick(&window, Qt::Key_PageDown);
+    EXPECT_EQ(dealt(window), drops + 1);
 
     // Home starts again: the same game, from its first piece.
     QTest::keyClick(&window, Qt::Key_Home);
@@ -109,15 +122,15 @@ TEST(Replay, TheMenusAndTheStatusSayWhatTheReplayDoes)
     EXPECT_TRUE(action(window, "miSound")->isEnabled());
 
     QTest::keyClick(&window, Qt::Key_Space);
-    EXPECT_EQ(labelText(window, "LStatus"), "Replay held");
+    EXPECT_EQ(labelText(window, "LStatus"), "Held 1/4");
     QTest::keyClick(&window, Qt::Key_Plus);
     QTest::keyClick(&window, Qt::Key_Plus);
-    EXPECT_EQ(labelText(window, "LStatus"), "Replay held");
+    EXPECT_EQ(labelText(window, "LStatus"), "Held 1/4");
     QTest::keyClick(&window, Qt::Key_Space);
-    EXPECT_EQ(labelText(window, "LStatus"), "Replay \u00d74");
+    EXPECT_EQ(labelText(window, "LStatus"), "\u00d74 1/4");
     QTest::keyClick(&window, Qt::Key_Minus);
     QTest::keyClick(&window, Qt::Key_Minus);
-    EXPECT_EQ(labelText(window, "LStatus"), "Replay");
+    EXPECT_EQ(labelText(window, "LStatus"), "Replay 1/4");
 
     // The recorded minute of pause passes in a few seconds, and says so.
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(window, "LStatus") == "Pause, fast"; }, 20000)) << labelText(window, "LStatus").toStdString();
