@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -335,6 +337,18 @@ TEST(Tape, ASeekShowsWhatAStraightReplayShowsAtThatEvent)
         ASSERT_EQ(rig.tape.eventsPlayed(), target);
         ASSERT_TRUE(rig.snapshot() == straight(recording.lines, target)) << "jump " << jump << " to event " << target;
     }
+    // Played on at its pace after a jump, the replay deals the recorded pieces.
+    rig.tape.seekEvent(total / 3);
+    for (int n = 0; n < 4; ++n)
+        rig.tape.steer(Tape::Control::faster);
+    const int dealt = rig.state().pieceStats[0];
+    for (int wait = 0; wait < 6000 && rig.state().pieceStats[0] < dealt + 2; ++wait) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    ASSERT_GE(rig.state().pieceStats[0], dealt + 2);
+    EXPECT_TRUE(rig.snapshot() == straight(recording.lines, rig.tape.eventsPlayed()));
 }
 
 } // namespace
