@@ -162,6 +162,63 @@ void flushWriteAndSync(benchmark::State& state)
 }
 BENCHMARK(flushWriteAndSync)->Unit(benchmark::kMicrosecond);
 
+// A jump in a replay of 60,000 events, to any event: a game with its pieces
+// steered and dropped, paused now and then for a thousand ticks.
+void seekInSixtyThousandEvents(benchmark::State& state)
+{
+    QTemporaryDir played;
+    std::vector<ScriptLine> lines;
+    {
+        Rig rig(played.path());
+        std::mt19937 rng(5);
+        const int keys[] = {vk::left, vk::right, 'J', 'L', 'I', 'U', 'O'};
+        rig.tape.input(scriptEvent(LineKind::key, vk::enter));
+        for (long events = 0; events < 60000 && rig.engine.state().gameRunning != 0; ++events) {
+            if (events % 600 == 599) {
+                rig.tape.input(scriptEvent(LineKind::pause));
+                for (int n = 0; n < 1000; ++n)
+                    rig.tape.input(scriptEvent(LineKind::tick));
+                events += 1000;
+                rig.tape.input(scriptEvent(LineKind::pause));
+            } else if (rng() % 6 == 0) {
+                rig.tape.input(scriptEvent(LineKind::key, static_cast<std::uint32_t>(keys[rng() % std::size(keys)])));
+            } else {
+                rig.tape.input(scriptEvent(LineKind::tick));
+            }
+        }
+        lines = readScriptFile(rig.session.recorder().file()).lines;
+    }
+    QTemporaryDir watched;
+    Rig rig(watched.path());
+    rig.tape.startReplay(lines);
+    const long total = rig.tape.eventCount();
+    std::mt19937 rng(9);
+    for (auto _ : state)
+        rig.tape.seekEvent(static_cast<long>(rng() % static_cast<unsigned>(total + 1)));
+    state.counters["events"] = static_cast<double>(total);
+}
+BENCHMARK(seekInSixtyThousandEvents)->Unit(benchmark::kMillisecond);
+
+// Starting a replay of the same length: reading nothing, keeping its moments.
+void startReplayOfSixtyThousandEvents(benchmark::State& state)
+{
+    std::string script = "seed 5\nat 0\nnew\n";
+    for (int n = 0; n < 600; ++n)
+        script += "ticks 99\nat " + std::to_string(1000 * n + 500) + "\nkey 37\n";
+    std::vector<ScriptLine> lines;
+    for (std::size_t start = 0; start < script.size();) {
+        const std::size_t end = script.find('\n', start);
+        lines.push_back(parseScriptLine(std::string_view(script).substr(start, end - start)));
+        start = end + 1;
+    }
+    QTemporaryDir watched;
+    Rig rig(watched.path());
+    for (auto _ : state)
+        rig.tape.startReplay(lines);
+    state.counters["events"] = static_cast<double>(rig.tape.eventCount());
+}
+BENCHMARK(startReplayOfSixtyThousandEvents)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
