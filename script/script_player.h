@@ -66,6 +66,8 @@ public:
 
 private:
     void tick();
+    // Whether a tick can change anything now.
+    bool tickMatters() const;
 
     Engine& engine;
     ScriptShell& shell;
