@@ -55,13 +55,13 @@ private:
 Reel readReel(const QString& file, bool followLinks)
 {
     ScriptFile script = readScriptFile(file, followLinks);
-    Reel reel{file, std::move(script.lines), std::move(script.problem), 0, nullptr, 0};
+    Reel reel{file, std::move(script.lines), std::move(script.problem), 0};
     if (!reel.problem.empty())
         reel.exitStatus = 2;
     return reel;
 }
 
-Reel noReel(const char* why) { return Reel{{}, {}, why, 1, nullptr, 0}; }
+Reel noReel(const char* why) { return Reel{{}, {}, why, 1}; }
 
 } // namespace
 
@@ -102,7 +102,8 @@ Reel findInterruptedGame(const Session& session)
         ScriptFile script = parseScript(claim.text, localPath(file));
         if (!script.problem.empty() || !Rehearsal().leavesGameRunning(script.lines))
             continue;
-        Reel reel{file, std::move(script.lines), {}, 0, std::make_shared<Descriptor>(std::move(claim.lock)), 0};
+        Reel reel{file, std::move(script.lines), {}, 0};
+        reel.lock = std::make_shared<Descriptor>(std::move(claim.lock));
         reel.wholeLength = static_cast<off_t>(claim.text.size());
         return reel;
     }

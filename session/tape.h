@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gravitix {
@@ -40,6 +41,12 @@ public:
 // the program's exit status. A game to go on with comes with its recording's
 // lock, taken before it was read, and the length of its whole lines.
 struct Reel {
+    Reel() = default;
+    Reel(QString file, std::vector<ScriptLine> lines, std::string problem, int exitStatus)
+        : file(std::move(file)), lines(std::move(lines)), problem(std::move(problem)), exitStatus(exitStatus)
+    {
+    }
+
     QString file;
     std::vector<ScriptLine> lines;
     std::string problem;
