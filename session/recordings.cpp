@@ -184,11 +184,18 @@ QString Recordings::linksPath() const { return folder + QStringLiteral("/table-l
 
 QStringList Recordings::interruptedGames() const
 {
+    QStringList games = unendedGames();
+    games.removeIf(beingWritten);
+    return games;
+}
+
+QStringList Recordings::unendedGames() const
+{
     QStringList games;
     const QStringList names = recordingNames(folder);
     for (auto name = names.crbegin(); name != names.crend(); ++name) {
         const QString file = folder + QLatin1Char('/') + *name;
-        if (!hasEnded(file) && !beingWritten(file))
+        if (!hasEnded(file))
             games.push_back(file);
     }
     return games;

@@ -50,6 +50,8 @@ public:
     // The recordings without an end line that no running copy of the game is
     // still writing, newest first: the games that may have been cut short.
     QStringList interruptedGames() const;
+    // The recordings without an end line, newest first, those a copy writes included.
+    QStringList unendedGames() const;
 
     // A recording taken to go on with: its lock is held from here on, so that no
     // other copy of the game goes on with it too, and its text is read under the

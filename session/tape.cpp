@@ -94,7 +94,7 @@ Reel findInterruptedGame(const Session& session)
     // cannot be read or played. Each is read under its lock, taken here and
     // kept for the resumed game, so that two copies never go on with one game.
     bool heldElsewhere = false;
-    for (const QString& file : session.recordings().interruptedGames()) {
+    for (const QString& file : session.recordings().unendedGames()) {
         Recordings::Claim claim = session.recordings().claim(file);
         heldElsewhere = heldElsewhere || claim.heldElsewhere;
         if (!claim.lock.valid() || claim.ended)
