@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <regex>
 #include <string>
 
 namespace gravitix {
@@ -118,7 +119,8 @@ TEST(InterruptedGame, ALineCutInsideIsCutOffBeforePlayGoesOn)
 {
     Folders folders;
     const std::string whole = "seed 7\nnew\nat 10\nkey 37\n";
-    const QString file = folders.write(QStringLiteral("20261201-100000-000.gxs"), whole + "key 3");
+    // Longer than what play writes after it, so that no overwrite hides it.
+    const QString file = folders.write(QStringLiteral("20261201-100000-000.gxs"), whole + "rand 0.5 0.25 0.125 0.0625 0.03125 0.015625 0.0");
     {
         Session session(folders.places);
         session.start();
@@ -130,7 +132,8 @@ TEST(InterruptedGame, ALineCutInsideIsCutOffBeforePlayGoesOn)
     }
     const std::string after = Folders::read(file);
     EXPECT_EQ(after.substr(0, whole.size()), whole);
-    EXPECT_EQ(after.find("key 3at"), std::string::npos) << after;
+    EXPECT_TRUE(std::regex_match(after.substr(whole.size()), std::regex("at [0-9]+\npause\nat [0-9]+\nkey 39\n")))
+        << after.substr(whole.size());
     EXPECT_EQ(readScriptFile(file).problem, "");
     Session again(folders.places);
     EXPECT_EQ(findInterruptedGame(again).file, file);
