@@ -96,6 +96,7 @@ TEST_F(CommandLine, VerifyPrintsTheLastScoreAndUsageErrorsPrintOneLine)
         // A line is read only up to its bound, from a file or a stream.
         {"long.gxs", 2, "> start\npanels 2 0\n> tick\n", "line 2: line longer than 65536 bytes\n"},
         {"< long.gxs", 2, "> start\npanels 2 0\n> tick\n", "line 2: line longer than 65536 bytes\n"},
+        {"< /dev/zero", 2, "> start\npanels 2 0\n", "line 1: line longer than 65536 bytes\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
