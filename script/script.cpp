@@ -25,6 +25,13 @@ constexpr std::array<std::string_view, 14> commandWords = {
 
 std::string_view wordOf(LineKind kind) { return commandWords[static_cast<std::size_t>(kind)]; }
 
+// A word as a message quotes it: at most its first 80 characters, however long it is.
+std::string quoted(const std::string& word)
+{
+    constexpr std::size_t longest = 80;
+    return word.size() <= longest ? word : word.substr(0, longest) + "...";
+}
+
 // A whole number: an optional sign and decimal digits, within [low, high].
 long long wholeNumber(const std::string& word, long long low, long long high)
 {
@@ -35,12 +42,12 @@ long long wholeNumber(const std::string& word, long long low, long long high)
         ++i;
     }
     if (i == word.size())
-        throw Malformed{"not a number: " + word};
+        throw Malformed{"not a number: " + quoted(word)};
     long long value = 0;
     bool huge = false;
     for (; i < word.size(); ++i) {
         if (word[i] < '0' || word[i] > '9')
-            throw Malformed{"not a number: " + word};
+            throw Malformed{"not a number: " + quoted(word)};
         if (!huge)
             value = value * 10 + (word[i] - '0');
         if (value > 10'000'000'000LL)
@@ -49,7 +56,7 @@ long long wholeNumber(const std::string& word, long long low, long long high)
     if (negative)
         value = -value;
     if (huge || value < low || value > high)
-        throw Malformed{"number out of range: " + word};
+        throw Malformed{"number out of range: " + quoted(word)};
     return value;
 }
 
@@ -61,13 +68,13 @@ float drawNumber(const std::string& word)
     const std::string fraction = point == std::string::npos ? "" : word.substr(point + 1);
     auto digitsOnly = [](const std::string& s) { return s.find_first_not_of("0123456789") == std::string::npos; };
     if (!digitsOnly(whole) || !digitsOnly(fraction) || (whole.empty() && fraction.empty()))
-        throw Malformed{"not a draw: " + word};
+        throw Malformed{"not a draw: " + quoted(word)};
     // The text is digits and one point only, which from_chars reads with correct rounding.
     const std::string text = (whole.empty() ? "0" : whole) + "." + (fraction.empty() ? "0" : fraction);
     float value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || !(value < 1.0f))
-        throw Malformed{"draw not below 1: " + word};
+        throw Malformed{"draw not below 1: " + quoted(word)};
     return value;
 }
 
@@ -94,7 +101,7 @@ void readEvent(ScriptLine& line)
     const std::string& command = w[0];
     auto arguments = [&](std::size_t n) {
         if (w.size() != n + 1)
-            throw Malformed{command + " takes " + std::to_string(n) + (n == 1 ? " number" : " numbers")};
+            throw Malformed{quoted(command) + " takes " + std::to_string(n) + (n == 1 ? " number" : " numbers")};
     };
     auto number = [&](long long low, long long high) {
         arguments(1);
@@ -103,7 +110,7 @@ void readEvent(ScriptLine& line)
 
     const auto known = std::find(commandWords.begin() + 2, commandWords.end(), command);
     if (known == commandWords.end())
-        throw Malformed{"unknown command: " + command};
+        throw Malformed{"unknown command: " + quoted(command)};
     line.kind = static_cast<LineKind>(known - commandWords.begin());
     switch (line.kind) {
     case LineKind::rand:
@@ -152,6 +159,11 @@ bool operator==(const ScriptLine& a, const ScriptLine& b)
 ScriptLine parseScriptLine(std::string_view text)
 {
     ScriptLine line;
+    if (text.size() > maxLineBytes) {
+        line.kind = LineKind::malformed;
+        line.reason = "line longer than " + std::to_string(maxLineBytes) + " bytes";
+        return line;
+    }
     line.words = wordsOf(text);
     if (line.words.empty() || line.words[0][0] == '#')
         return line;

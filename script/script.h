@@ -2,6 +2,7 @@
 
 #include "engine/preferences.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ struct ScriptLine {
     // The same event (or the same malformation), however its numbers were spelled.
     friend bool operator==(const ScriptLine& a, const ScriptLine& b);
 };
+
+// The longest line a script may have; a longer one is malformed, and a reader
+// stops reading it there.
+constexpr std::size_t maxLineBytes = 65536;
 
 // Reads one line, without its line end (LF, or CR LF). Whole numbers are an
 // optional sign and decimal digits; draws are digits with an optional point,

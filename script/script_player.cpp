@@ -31,8 +31,13 @@ std::optional<std::string> ScriptPlayer::refusal(const ScriptLine& line) const
         return std::nullopt;
     // Keys and menus do not reach the main window while a modal window is up,
     // whatever else is wrong with the line.
-    if (held.has_value() && !allowedWhileModal(line))
-        return commandName(line) + " is not allowed while a modal window is up";
+    if (held.has_value() && !allowedWhileModal(line)) {
+        std::string command = commandName(line);
+        // A message quotes at most the first 80 characters of a word.
+        if (command.size() > 80)
+            command = command.substr(0, 80) + "...";
+        return command + " is not allowed while a modal window is up";
+    }
     if (line.kind == LineKind::malformed)
         return line.reason;
     if (line.kind == LineKind::release && !held.has_value())
@@ -51,7 +56,9 @@ void ScriptPlayer::play(const ScriptLine& line)
     case LineKind::key: engine.onKeyDown(static_cast<int>(line.number)); return;
     case LineKind::tick: tick(); return;
     case LineKind::ticks:
-        for (std::uint32_t i = 0; i < line.number; ++i)
+        // Once a tick can change nothing, neither can the ones after it: the
+        // time a line takes follows what it changes, not the count it names.
+        for (std::uint32_t i = 0; i < line.number && tickMatters(); ++i)
             tick();
         return;
     case LineKind::newGame: engine.newGame(); return;
@@ -85,6 +92,15 @@ void ScriptPlayer::moveTo(const Position& position)
     if (position.heldPaused)
         held.emplace(engine, *position.heldPaused);
     lastAt = position.lastAt;
+}
+
+bool ScriptPlayer::tickMatters() const
+{
+    if (!shell.timer1Enabled())
+        return false;
+    // A tick moves only a running game, and a paused one only while an animation plays out.
+    const GameState& s = engine.state();
+    return s.gameRunning != 0 && !(s.paused == 1 && s.animPhase == AnimPhase::fall);
 }
 
 void ScriptPlayer::tick()

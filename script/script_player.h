@@ -75,6 +75,8 @@ public:
 
 private:
     void tick();
+    // Whether a tick can change anything now.
+    bool tickMatters() const;
 
     Engine& engine;
     ScriptShell& shell;

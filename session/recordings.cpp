@@ -3,8 +3,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gravitix {
@@ -21,38 +23,65 @@ namespace {
 
 const QString suffix = QStringLiteral(".gxs");
 constexpr char endMark[] = "end ";
+// table-links holds at most ten entries a copy of the game ever wrote.
+constexpr off_t largestLinksFile = off_t{1} << 20;
 
-std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-// The recordings, oldest first: their names are their start times.
+// The recordings, oldest first: their names are their start times. Links and
+// files of other names are none of the game's.
 QStringList recordingNames(const QString& folder)
 {
-    QStringList names = QDir(folder).entryList({QStringLiteral("*") + suffix}, QDir::Files, QDir::Name);
+    QStringList names = QDir(folder).entryList({QStringLiteral("*") + suffix}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    names.removeIf([](const QString& name) { return !Recordings::isRecordingName(name); });
     return names;
+}
+
+// Whether the last whole line of the text says how the game ended.
+bool endsWithEnd(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    const std::size_t from = text.rfind('\n', text.size() - 2);
+    const std::string_view last = text.substr(from == std::string_view::npos ? 0 : from + 1);
+    return last.starts_with(std::string("# ") + endMark);
+}
+
+// The text up to its last line break: a line cut inside is no line.
+std::string_view wholeLines(std::string_view text)
+{
+    const std::size_t last = text.rfind('\n');
+    return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
 }
 
 // Whether the file's last line says how the game ended.
 bool hasEnded(const QString& file)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    std::string problem;
+    const Descriptor in = openRegularFile(localPath(file), false, O_RDONLY, problem);
+    if (!in.valid())
         return true;
-    const qint64 size = in.size();
-    in.seek(std::max<qint64>(0, size - 64));
-    const QByteArray tail = in.readAll();
-    const qsizetype lastLine = tail.lastIndexOf('\n', tail.size() - 2);
-    return tail.mid(lastLine + 1).startsWith(QByteArray("# ") + endMark);
+    struct stat status {};
+    if (::fstat(in.get(), &status) != 0)
+        return true;
+    char tail[64];
+    const off_t from = std::max<off_t>(0, status.st_size - static_cast<off_t>(sizeof tail));
+    const ssize_t got = ::pread(in.get(), tail, sizeof tail, from);
+    return got < 0 || endsWithEnd(wholeLines(std::string_view(tail, static_cast<std::size_t>(got))));
 }
 
 // Whether a running copy of the game is writing the file: it holds its lock.
 bool beingWritten(const QString& file)
 {
-    const int fd = ::open(localPath(file).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    std::string problem;
+    const Descriptor in = openRegularFile(localPath(file), false, O_RDONLY, problem);
+    if (!in.valid())
         return true;
-    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return locked;
+    return ::flock(in.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// A name in table-links: a recording's own, inside the folder.
+bool plainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QStringLiteral(".") && name != QStringLiteral("..");
 }
 
 struct Link {
@@ -62,56 +91,79 @@ struct Link {
 };
 
 // The links file: one line an entry, "FILE<tab>SCORE<tab>NAME", the name last
-// since it may hold anything but a line break.
+// since it may hold anything but a line break. Entries that name no plain file
+// of the folder are dropped.
 std::vector<Link> readLinks(const QString& path)
 {
     std::vector<Link> links;
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    const FileBytes file = readRegularFile(localPath(path), false, largestLinksFile);
+    if (!file.bytes)
         return links;
-    while (!in.atEnd()) {
-        QByteArray line = in.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
+    const QByteArray bytes = QByteArray::fromStdString(*file.bytes);
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (static_cast<std::size_t>(line.size()) > maxLineBytes)
+            continue;
         const qsizetype first = line.indexOf('\t');
         const qsizetype second = first < 0 ? -1 : line.indexOf('\t', first + 1);
         if (second < 0)
             continue;
         bool number = false;
         const int score = line.mid(first + 1, second - first - 1).toInt(&number);
-        if (number)
-            links.push_back({QString::fromUtf8(line.left(first)), score, line.mid(second + 1).toStdString()});
+        const QString name = QString::fromUtf8(line.left(first));
+        if (number && plainName(name))
+            links.push_back({name, score, line.mid(second + 1).toStdString()});
     }
     return links;
 }
 
+bool writeLinks(const QString& path, const std::vector<Link>& links)
+{
+    std::string bytes;
+    for (const Link& link : links)
+        bytes += link.file.toStdString() + '\t' + std::to_string(link.score) + '\t' + link.name + '\n';
+    // A link at the place of the file is never written through.
+    return replaceFile(localPath(path), bytes, false);
+}
+
+// A regular file of the folder, not a link.
+bool isRegular(const QString& file)
+{
+    struct stat status {};
+    return ::lstat(localPath(file).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 } // namespace
 
-ScriptFile readScriptFile(const QString& path)
+ScriptFile parseScript(std::string_view bytes, const std::string& name)
 {
     ScriptFile script;
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        script.problem = localPath(path) + ": " + in.errorString().toStdString();
-        return script;
-    }
-    const QByteArray bytes = in.readAll();
-    qsizetype start = 0;
+    std::size_t start = 0;
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos)
             end = bytes.size();
-        std::string_view text(bytes.constData() + start, static_cast<std::size_t>(end - start));
+        std::string_view text = bytes.substr(start, end - start);
         if (!text.empty() && text.back() == '\r')
             text.remove_suffix(1);
         script.lines.push_back(parseScriptLine(text));
         if (script.lines.back().kind == LineKind::malformed) {
-            script.problem = localPath(path) + ": line " + std::to_string(script.lines.size()) + ": " + script.lines.back().reason;
+            script.problem = name + ": line " + std::to_string(script.lines.size()) + ": " + script.lines.back().reason;
             return script;
         }
         start = end + 1;
     }
     return script;
+}
+
+ScriptFile readScriptFile(const QString& path, bool followLinks)
+{
+    const FileBytes file = readRegularFile(localPath(path), followLinks);
+    if (!file.bytes) {
+        ScriptFile script;
+        script.problem = localPath(path) + ": " + file.problem;
+        return script;
+    }
+    return parseScript(*file.bytes, localPath(path));
 }
 
 std::int64_t lastTime(const std::vector<ScriptLine>& lines)
@@ -122,26 +174,71 @@ std::int64_t lastTime(const std::vector<ScriptLine>& lines)
     return 0;
 }
 
+bool Recordings::isRecordingName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{8}-[0-9]{6}-[0-9]{3}(-[1-9][0-9]?)?\\.gxs$"));
+    return pattern.match(name).hasMatch();
+}
+
 QString Recordings::linksPath() const { return folder + QStringLiteral("/table-links"); }
 
 QStringList Recordings::interruptedGames() const
+{
+    QStringList games = unendedGames();
+    games.removeIf(beingWritten);
+    return games;
+}
+
+QStringList Recordings::unendedGames() const
 {
     QStringList games;
     const QStringList names = recordingNames(folder);
     for (auto name = names.crbegin(); name != names.crend(); ++name) {
         const QString file = folder + QLatin1Char('/') + *name;
-        if (!hasEnded(file) && !beingWritten(file))
+        if (!hasEnded(file))
             games.push_back(file);
     }
     return games;
 }
 
+Recordings::Claim Recordings::claim(const QString& file) const
+{
+    Claim claim;
+    const std::string path = localPath(file);
+    claim.lock = openRegularFile(path, false, O_RDWR, claim.problem);
+    // A recording that cannot be written is still shown and played, unrecorded.
+    if (!claim.lock.valid() && (errno == EACCES || errno == EROFS))
+        claim.lock = openRegularFile(path, false, O_RDONLY, claim.problem);
+    if (!claim.lock.valid())
+        return claim;
+    if (::flock(claim.lock.get(), LOCK_EX | LOCK_NB) != 0) {
+        claim.heldElsewhere = errno == EWOULDBLOCK;
+        claim.problem = claim.heldElsewhere ? "the game is already open" : std::strerror(errno);
+        claim.lock.reset();
+        return claim;
+    }
+    FileBytes bytes = readOpenFile(claim.lock.get());
+    if (!bytes.bytes) {
+        claim.problem = bytes.problem;
+        claim.lock.reset();
+        return claim;
+    }
+    claim.text = std::string(wholeLines(*bytes.bytes));
+    claim.ended = endsWithEnd(claim.text);
+    return claim;
+}
+
 void Recordings::linkEntry(const QString& file, std::int32_t score, const std::string& name) const
 {
-    QFile out(linksPath());
-    if (!out.open(QIODevice::Append))
+    const QString entry = QDir(folder).relativeFilePath(file);
+    if (!plainName(entry))
         return;
-    out.write(QDir(folder).relativeFilePath(file).toUtf8() + '\t' + QByteArray::number(score) + '\t' + QByteArray::fromStdString(name) + '\n');
+    const FolderLock lock(localPath(folder));
+    if (!lock.isHeld())
+        return;
+    std::vector<Link> links = readLinks(linksPath());
+    links.push_back({entry, score, name});
+    writeLinks(linksPath(), links);
 }
 
 std::optional<QString> Recordings::recordingOf(std::int32_t score, const std::string& name) const
@@ -149,7 +246,7 @@ std::optional<QString> Recordings::recordingOf(std::int32_t score, const std::st
     const std::vector<Link> links = readLinks(linksPath());
     for (auto link = links.crbegin(); link != links.crend(); ++link) {
         const QString file = folder + QLatin1Char('/') + link->file;
-        if (link->score == score && link->name == name && QFile::exists(file))
+        if (link->score == score && link->name == name && isRegular(file))
             return file;
     }
     return std::nullopt;
@@ -157,6 +254,15 @@ std::optional<QString> Recordings::recordingOf(std::int32_t score, const std::st
 
 void Recordings::prune(const PrefsFile& table, int newest) const
 {
+    prune([&table] { return table; }, newest);
+}
+
+void Recordings::prune(const std::function<PrefsFile()>& currentTable, int newest) const
+{
+    const FolderLock lock(localPath(folder));
+    if (!lock.isHeld())
+        return;
+    const PrefsFile table = currentTable();
     auto inTable = [&table](const Link& link) {
         for (int p = 1; p <= placeCount; ++p)
             if (table.hiScores[static_cast<std::size_t>(p)] == link.score && table.hiNames[static_cast<std::size_t>(p)] == link.name)
@@ -165,22 +271,17 @@ void Recordings::prune(const PrefsFile& table, int newest) const
     };
     std::vector<Link> kept;
     for (const Link& link : readLinks(linksPath()))
-        if (inTable(link) && QFile::exists(folder + QLatin1Char('/') + link.file))
+        if (inTable(link) && isRegular(folder + QLatin1Char('/') + link.file))
             kept.push_back(link);
 
     const QStringList names = recordingNames(folder);
     for (qsizetype i = 0; i + newest < names.size(); ++i) {
+        const QString file = folder + QLatin1Char('/') + names[i];
         const bool linked = std::any_of(kept.begin(), kept.end(), [&](const Link& link) { return link.file == names[i]; });
-        if (!linked && !beingWritten(folder + QLatin1Char('/') + names[i]))
-            QFile::remove(folder + QLatin1Char('/') + names[i]);
+        if (!linked && isRegular(file) && !beingWritten(file))
+            QFile::remove(file);
     }
-
-    QSaveFile out(linksPath());
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    for (const Link& link : kept)
-        out.write(link.file.toUtf8() + '\t' + QByteArray::number(link.score) + '\t' + QByteArray::fromStdString(link.name) + '\n');
-    out.commit();
+    writeLinks(linksPath(), kept);
 }
 
 GameRecorder::~GameRecorder()
@@ -199,7 +300,8 @@ bool GameRecorder::open(const QString& file, bool create)
         ::close(fd);
     path = file;
     // Not appending: the open run of ticks is written ahead and rewritten in place.
-    const int flags = O_WRONLY | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0);
+    // A link in the folder is never written through.
+    const int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT | O_EXCL : 0);
     fd = ::open(localPath(file).c_str(), flags, 0644);
     if (fd < 0)
         return false;
@@ -216,7 +318,7 @@ void GameRecorder::startGame(const Preferences& prefs, std::uint32_t seed)
         endGame(GameEnd::abandoned);
     writer = ScriptWriter();
     QDir().mkpath(recordings.gamesDir());
-    const QString stem = recordings.gamesDir() + QLatin1Char('/') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QString stem = recordings.gamesDir() + QLatin1Char('/') + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     bool opened = open(stem + suffix, true);
     for (int n = 2; !opened && errno == EEXIST && n < 100; ++n)
         opened = open(stem + QStringLiteral("-%1").arg(n) + suffix, true);
@@ -238,6 +340,25 @@ void GameRecorder::continueGame(const QString& file, std::int64_t lastMs)
         giveUp("cannot go on recording the game in");
         return;
     }
+    clock.start();
+    startMs = lastMs;
+}
+
+void GameRecorder::continueGame(const QString& file, std::int64_t lastMs, Descriptor claimed, off_t wholeLength)
+{
+    writer = ScriptWriter();
+    if (fd >= 0)
+        ::close(fd);
+    path = file;
+    fd = claimed.release();
+    // A line cut inside by damage from outside goes, or new play would be glued onto it.
+    if (fd < 0 || (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY || ::ftruncate(fd, wholeLength) != 0) {
+        if (fd >= 0 && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY)
+            errno = EACCES;
+        giveUp("cannot go on recording the game in");
+        return;
+    }
+    end = wholeLength;
     clock.start();
     startMs = lastMs;
 }

@@ -2,6 +2,7 @@
 
 #include "prefs/prefsfile.h"
 #include "script/script.h"
+#include "session/safefile.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +23,11 @@ struct ScriptFile {
     std::vector<ScriptLine> lines;
     std::string problem;
 };
-ScriptFile readScriptFile(const QString& path);
+// Only a regular file is read, without blocking, and none larger than 64 MiB;
+// within the games folder a link is not followed.
+ScriptFile readScriptFile(const QString& path, bool followLinks = true);
+// The lines of a script's text; `name` heads the message of a malformed line.
+ScriptFile parseScript(std::string_view text, const std::string& name);
 // The time of the last "at" line, in milliseconds since the game started.
 std::int64_t lastTime(const std::vector<ScriptLine>& lines);
 
@@ -44,6 +50,27 @@ public:
     // The recordings without an end line that no running copy of the game is
     // still writing, newest first: the games that may have been cut short.
     QStringList interruptedGames() const;
+    // The recordings without an end line, newest first, those a copy writes included.
+    QStringList unendedGames() const;
+
+    // A recording taken to go on with: its lock is held from here on, so that no
+    // other copy of the game goes on with it too, and its text is read under the
+    // lock, up to its last whole line.
+    struct Claim {
+        Descriptor lock;
+        std::string text;
+        // Whether its last line says the game ended.
+        bool ended = false;
+        // Another copy holds the recording: it plays that game now.
+        bool heldElsewhere = false;
+        std::string problem;
+    };
+    Claim claim(const QString& file) const;
+
+    // Whether a name is one the recorder gives: the start time in UTC,
+    // YYYYMMDD-HHMMSS-mmm.gxs, with "-N" before the extension when two games
+    // start in the same millisecond. Nothing else in the folder is ever pruned.
+    static bool isRecordingName(const QString& name);
 
     // Ties a top-ten entry to the recording of its game, beside the high-score
     // table, whose own format stays as it is.
@@ -53,6 +80,9 @@ public:
 
     // Keeps the newest `newest` recordings and every one linked to an entry of the
     // table; the others go, and the links of entries no longer in the table too.
+    // Under the folder's lock, against the table as `currentTable` reads it then,
+    // so that copies ending games at once never drop each other's links.
+    void prune(const std::function<PrefsFile()>& currentTable, int newest = 100) const;
     void prune(const PrefsFile& table, int newest = 100) const;
 
 private:
@@ -76,8 +106,10 @@ public:
     // A new game: its file is made and headed by the preferences in effect and the seed it is dealt from.
     void startGame(const Preferences& prefs, std::uint32_t seed);
     // Resumed play goes on in the file of the game that was cut short, its times
-    // going on from the last one recorded.
+    // going on from the last one recorded. A claimed recording is written through
+    // the claim's descriptor, keeping its lock, and cut back to its last whole line.
     void continueGame(const QString& file, std::int64_t lastMs);
+    void continueGame(const QString& file, std::int64_t lastMs, Descriptor claimed, off_t wholeLength);
     // An event reaching the engine, timed now.
     void record(const ScriptLine& event);
     // What is recorded so far reaches the file, the run of ticks going on included.

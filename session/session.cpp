@@ -60,7 +60,8 @@ void Session::endRecording(GameEnd end)
     if (!gameRecorder.recording())
         return;
     gameRecorder.endGame(end);
-    games.prune(saved);
+    // The table as it is on disk now: another copy may have entered a game since this one read it.
+    games.prune([this] { return loadPreferencesFile(where.dataDir).value_or(saved); });
 }
 
 void Session::findSoundOutput()

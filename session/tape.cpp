@@ -21,9 +21,9 @@ constexpr int keySound = vk::letter('S');
 
 bool isSoundKey(const ScriptLine& event) { return event.kind == LineKind::key && event.number == keySound; }
 
-Reel readReel(const QString& file)
+Reel readReel(const QString& file, bool followLinks)
 {
-    ScriptFile script = readScriptFile(file);
+    ScriptFile script = readScriptFile(file, followLinks);
     Reel reel{file, std::move(script.lines), std::move(script.problem), 0};
     if (!reel.problem.empty())
         reel.exitStatus = 2;
@@ -75,26 +75,38 @@ void TapeDraws::reseed()
 Reel findReplay(const Session& session, const QString& what)
 {
     if (what != QStringLiteral("best"))
-        return readReel(what);
+        return readReel(what, true);
     const PrefsFile& table = session.preferencesFile();
     if (table.hiScores[1] == 0 && table.hiNames[1].empty())
         return noReel("the table holds no game yet, so there is no best game to show");
     const std::optional<QString> best = session.recordings().recordingOf(table.hiScores[1], table.hiNames[1]);
     if (!best)
         return noReel("the best game of the table has no recording");
-    return readReel(*best);
+    return readReel(*best, false);
 }
 
 Reel findInterruptedGame(const Session& session)
 {
     // A recording whose game ended without its end line (the program was
     // killed while the table was up) is no game to go on with; nor is one that
-    // cannot be read or played.
-    for (const QString& file : session.recordings().interruptedGames()) {
-        Reel reel = readReel(file);
-        if (reel.problem.empty() && Rehearsal().leavesGameRunning(reel.lines))
-            return reel;
+    // cannot be read or played. Each is read under its lock, taken here and
+    // kept for the resumed game, so that two copies never go on with one game.
+    bool heldElsewhere = false;
+    for (const QString& file : session.recordings().unendedGames()) {
+        Recordings::Claim claim = session.recordings().claim(file);
+        heldElsewhere = heldElsewhere || claim.heldElsewhere;
+        if (!claim.lock.valid() || claim.ended)
+            continue;
+        ScriptFile script = parseScript(claim.text, localPath(file));
+        if (!script.problem.empty() || !Rehearsal().leavesGameRunning(script.lines))
+            continue;
+        Reel reel{file, std::move(script.lines), {}, 0};
+        reel.lock = std::make_shared<Descriptor>(std::move(claim.lock));
+        reel.wholeLength = static_cast<off_t>(claim.text.size());
+        return reel;
     }
+    if (heldElsewhere)
+        return noReel("the game is already open");
     return noReel("no game was cut short, so there is none to resume");
 }
 
@@ -318,7 +330,10 @@ std::string Tape::resume(const Reel& reel)
         return problem;
     if (engine.state().gameRunning == 0)
         return "its game has no piece left to play";
-    session.recorder().continueGame(reel.file, lastTime(reel.lines));
+    if (reel.lock != nullptr)
+        session.recorder().continueGame(reel.file, lastTime(reel.lines), std::move(*reel.lock), reel.wholeLength);
+    else
+        session.recorder().continueGame(reel.file, lastTime(reel.lines));
     // A modal window that was up is gone; the game waits, paused, for the player.
     if (player.modalUp())
         input(scriptEvent(LineKind::release));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gravitix {
@@ -38,16 +39,27 @@ public:
 };
 
 // A recording to show or to go on with, read whole; or why there is none, with
-// the program's exit status.
+// the program's exit status. A game to go on with comes with its recording's
+// lock, taken before it was read, and the length of its whole lines.
 struct Reel {
+    Reel() = default;
+    Reel(QString file, std::vector<ScriptLine> lines, std::string problem, int exitStatus)
+        : file(std::move(file)), lines(std::move(lines)), problem(std::move(problem)), exitStatus(exitStatus)
+    {
+    }
+
     QString file;
     std::vector<ScriptLine> lines;
     std::string problem;
     int exitStatus = 0;
+    std::shared_ptr<Descriptor> lock;
+    off_t wholeLength = 0;
 };
 // `gravitix --replay WHAT`: a file, or "best", the best game of the table.
 Reel findReplay(const Session& session, const QString& what);
-// `gravitix --resume`: the last game cut short that no running copy holds.
+// `gravitix --resume`: the newest game cut short that no running copy holds,
+// skipping recordings that leave no game running (empty, ended, malformed).
+// When the only such game is held by another copy, "the game is already open".
 Reel findInterruptedGame(const Session& session);
 
 // The recorded game. Every event that reaches the engine comes through it: it

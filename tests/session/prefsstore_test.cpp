@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -225,6 +226,33 @@ TEST(PrefsStore, ASaveThroughALinkKeepsTheLink)
     EXPECT_EQ(updatePreferencesFile(data.dataDir(), withScores(), [](PrefsFile&) {}), withScores());
     EXPECT_TRUE(QFileInfo(data.file()).isSymLink());
     EXPECT_EQ(loadPreferencesFile(data.dataDir()), withScores());
+}
+
+// A save killed between its temporary file and the rename leaves the file
+// behind; the next save removes such leftovers once they are a minute old, and
+// leaves alone a save going on now and every file of another name.
+TEST(PrefsStore, ASaveRemovesTheTemporaryFilesOfKilledSaves)
+{
+    const DataDir data;
+    auto make = [&](const QString& name, int ageSeconds) {
+        const QString path = data.folder() + QLatin1Char('/') + name;
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("half a save");
+        out.close();
+        const timespec then{std::time(nullptr) - ageSeconds, 0};
+        const timespec times[2] = {then, then};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    make(QStringLiteral(".Gravitix.PRF.a1B2c3"), 120);
+    make(QStringLiteral(".Gravitix.PRF.Zz9Yy8"), 3600);
+    make(QStringLiteral(".Gravitix.PRF.x4Y5z6"), 0);
+    make(QStringLiteral(".Gravitix.PRF.notours"), 3600);
+    make(QStringLiteral("Gravitix.PRF.a1B2c3"), 3600);
+    ASSERT_NE(updatePreferencesFile(data.dataDir(), withScores(), [](PrefsFile&) {}), std::nullopt);
+    QStringList left = QDir(data.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    EXPECT_EQ(left, (QStringList{QStringLiteral(".Gravitix.PRF.notours"), QStringLiteral(".Gravitix.PRF.x4Y5z6"),
+                                 QStringLiteral("Gravitix.PRF"), QStringLiteral("Gravitix.PRF.a1B2c3")}));
 }
 
 } // namespace

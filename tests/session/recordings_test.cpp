@@ -1,13 +1,18 @@
 #include "session/recordings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gravitix {
@@ -140,6 +145,154 @@ TEST_F(GamesFolder, AScriptFileSaysWhereItIsMalformed)
     const ScriptFile script = readScriptFile(file);
     EXPECT_EQ(script.problem, QFile::encodeName(file).toStdString() + ": line 4: number out of range: 999");
     EXPECT_EQ(readScriptFile(dir() + QStringLiteral("/none.gxs")).problem.empty(), false);
+}
+
+// Only a regular file is read, without waiting and only up to a bound: a device,
+// a pipe or a folder where a script is named is refused, and so is a file too
+// large to be a game or a line too long to be a line.
+TEST_F(GamesFolder, AScriptIsReadOnlyFromARegularFileOfBoundedSize)
+{
+    const QString fifo = dir() + QStringLiteral("/fifo.gxs");
+    QDir().mkpath(dir());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = write(QStringLiteral("huge.gxs"), "");
+    ASSERT_TRUE(QFile::resize(huge, (qint64{64} << 20) + 1));
+    const QString zeroLink = dir() + QStringLiteral("/zero.gxs");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeroLink));
+    const QString longLine = write(QStringLiteral("long.gxs"), "new\nkey " + QByteArray(70000, '1') + "\n");
+    struct Case {
+        QString file;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/dev/zero"), "/dev/zero: not a regular file"},
+        {zeroLink, QFile::encodeName(zeroLink).toStdString() + ": not a regular file"},
+        {fifo, QFile::encodeName(fifo).toStdString() + ": not a regular file"},
+        {dir(), QFile::encodeName(dir()).toStdString() + ": not a regular file"},
+        {huge, QFile::encodeName(huge).toStdString() + ": larger than 64 MiB"},
+        {longLine, QFile::encodeName(longLine).toStdString() + ": line 2: line longer than 65536 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const ScriptFile script = readScriptFile(c.file);
+        EXPECT_EQ(script.problem, c.problem);
+    }
+    // Inside the games folder a link is not followed at all.
+    const QString game = write(QStringLiteral("game.gxs"), "new\n");
+    const QString gameLink = dir() + QStringLiteral("/link.gxs");
+    ASSERT_TRUE(QFile::link(game, gameLink));
+    EXPECT_EQ(readScriptFile(gameLink, true).problem, "");
+    EXPECT_NE(readScriptFile(gameLink, false).problem, "");
+}
+
+// table-links names plain files of the folder: an entry that leads out of it, or
+// to a link, ties no game to the table; a pipe in its place is not waited on,
+// and a link in its place is neither read nor written through.
+TEST_F(GamesFolder, TableLinksLeadOnlyToRecordingsInTheFolder)
+{
+    const QString outside = root.path() + QStringLiteral("/outside.gxs");
+    QFile(outside).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile(outside).exists());
+    const QString linked = dir() + QStringLiteral("/20261201-100000-000.gxs");
+    QDir().mkpath(dir());
+    ASSERT_TRUE(QFile::link(outside, linked));
+    write(QStringLiteral("20261202-100000-000.gxs"), "new\n");
+    write(QStringLiteral("table-links"), "../outside.gxs\t900\tAnn\n"
+                                         "20261201-100000-000.gxs\t800\tBob\n"
+                                         "games/20261202-100000-000.gxs\t700\tCid\n"
+                                         "20261202-100000-000.gxs\t600\tDee\n");
+    EXPECT_EQ(recordings.recordingOf(900, "Ann"), std::nullopt);
+    EXPECT_EQ(recordings.recordingOf(800, "Bob"), std::nullopt);
+    EXPECT_EQ(recordings.recordingOf(700, "Cid"), std::nullopt);
+    EXPECT_EQ(recordings.recordingOf(600, "Dee"), dir() + QStringLiteral("/20261202-100000-000.gxs"));
+
+    const QString links = dir() + QStringLiteral("/table-links");
+    ASSERT_TRUE(QFile::remove(links));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(links).constData(), 0600), 0);
+    EXPECT_EQ(recordings.recordingOf(600, "Dee"), std::nullopt);
+
+    ASSERT_TRUE(QFile::remove(links));
+    const QString elsewhere = root.path() + QStringLiteral("/elsewhere");
+    {
+        QFile other(elsewhere);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("someone else's\n");
+    }
+    ASSERT_TRUE(QFile::link(elsewhere, links));
+    recordings.linkEntry(dir() + QStringLiteral("/20261202-100000-000.gxs"), 600, "Dee");
+    PrefsFile table = defaultPrefsFile();
+    recordings.prune(table, 100);
+    EXPECT_EQ(read(elsewhere), "someone else's\n");
+    EXPECT_TRUE(QFileInfo(links).isSymLink());
+}
+
+// A link named like a recording is never written through: a new game does not
+// reuse it and a resumed one does not follow it.
+TEST_F(GamesFolder, ARecordingIsNeverWrittenThroughALink)
+{
+    const QString outside = root.path() + QStringLiteral("/outside.gxs");
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("seed 1\nnew\n");
+    }
+    QDir().mkpath(dir());
+    const QString linked = dir() + QStringLiteral("/20261201-100000-000.gxs");
+    ASSERT_TRUE(QFile::link(outside, linked));
+    EXPECT_EQ(newestInterrupted(), std::nullopt);
+    EXPECT_FALSE(recordings.claim(linked).lock.valid());
+    GameRecorder recorder(recordings);
+    ::testing::internal::CaptureStderr();
+    recorder.continueGame(linked, 10);
+    recorder.record(scriptEvent(LineKind::key, 37));
+    recorder.flush();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read(outside), "seed 1\nnew\n");
+}
+
+// Pruning deletes only what the recorder wrote: names of its own form that are
+// regular files, the oldest beyond the newest hundred; never a file of another
+// name, nor a link, nor what it points to. New recordings are named in UTC, so
+// that a time zone that changes never makes the newest game look old.
+TEST_F(GamesFolder, PruningDeletesOnlyTheRecordersOwnFiles)
+{
+    QStringList games;
+    for (int n = 0; n < 120; ++n)
+        games << QStringLiteral("202612%1-1000%2-000.gxs").arg(10 + n / 60).arg(n % 60, 2, 10, QLatin1Char('0'));
+    for (const QString& name : games)
+        write(name, "new\n# end over\n");
+    const QStringList foreign = {QStringLiteral("00000000-000000-000.GXS"), QStringLiteral("notes.gxs"),
+                                 QStringLiteral("00000000-000000-000.gxs.gxs"), QStringLiteral("x00000000-000000-000.gxs"),
+                                 QStringLiteral("00000000-000000-0000.gxs"), QStringLiteral("00000000-000000-000-x.gxs")};
+    for (const QString& name : foreign)
+        write(name, "keep\n");
+    const QString outside = root.path() + QStringLiteral("/outside.gxs");
+    QFile(outside).open(QIODevice::WriteOnly);
+    const QString link = dir() + QStringLiteral("/00000000-000000-001.gxs");
+    ASSERT_TRUE(QFile::link(outside, link));
+    // Two games of the same millisecond: the second takes "-2".
+    write(QStringLiteral("00000000-000000-002-2.gxs"), "new\n# end over\n");
+
+    recordings.prune(defaultPrefsFile(), 100);
+    QStringList left = QDir(dir()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    QStringList expected = foreign + games.mid(20) + QStringList{QStringLiteral("00000000-000000-001.gxs"), QStringLiteral("table-links")};
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(QFile::exists(outside));
+
+    // Named in UTC, whatever the time zone says.
+    qputenv("TZ", "XYZ-14");
+    ::tzset();
+    const QString before = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    GameRecorder recorder(recordings);
+    recorder.startGame(defaultPreferences(), 1);
+    const QString after = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    qunsetenv("TZ");
+    ::tzset();
+    const QString name = QFileInfo(recorder.file()).completeBaseName();
+    EXPECT_TRUE(Recordings::isRecordingName(QFileInfo(recorder.file()).fileName()));
+    EXPECT_GE(name.left(19), before);
+    EXPECT_LE(name.left(19), after);
 }
 
 } // namespace

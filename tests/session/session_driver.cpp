@@ -4,8 +4,14 @@
 //   prefs S1 ... S16   the dialog's Save
 //   enter SCORE NAME   a top-ten entry under that name
 //   erase              Erase Hi Scores answered Yes
+// and plays, through the session's Tape, answering "done" or why not:
+//   resume             --resume: the game cut short goes on, or the reason there is none
+//   new                the menu's New
+//   key N              a key
+//   quit               the player quits: the game's recording ends and the folder is pruned
 #include "session/places.h"
 #include "session/session.h"
+#include "tests/session/headless_game.h"
 
 #include <QCoreApplication>
 
@@ -18,6 +24,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     gravitix::Session session(gravitix::findPlaces(gravitix::currentSurroundings()));
     session.start();
+    gravitix::HeadlessGame game(session);
     std::cout << "started" << std::endl;
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -37,6 +44,20 @@ int main(int argc, char* argv[])
             saved = session.enterHighScore(score, QString::fromStdString(name)) == gravitix::Session::Entry::saved;
         } else if (command == "erase") {
             saved = session.eraseHighScores();
+        } else if (command == "resume") {
+            const gravitix::Reel reel = gravitix::findInterruptedGame(session);
+            const std::string problem = reel.problem.empty() ? game.tape.resume(reel) : reel.problem;
+            std::cout << (problem.empty() ? "done" : problem) << std::endl;
+            continue;
+        } else if (command == "new" || command == "key" || command == "quit") {
+            std::uint32_t key = 0;
+            words >> key;
+            if (command == "quit")
+                game.tape.quit();
+            else
+                game.tape.input(gravitix::scriptEvent(command == "new" ? gravitix::LineKind::newGame : gravitix::LineKind::key, key));
+            std::cout << "done" << std::endl;
+            continue;
         } else {
             std::cout << "unknown" << std::endl;
             continue;

@@ -2,13 +2,18 @@
 #include "session/prefsstore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace gravitix {
 namespace {
@@ -20,6 +25,9 @@ public:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        // Recorded games go beside it, never into the real home.
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), configHome + QStringLiteral("/share"));
+        environment.insert(QStringLiteral("HOME"), configHome);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(GRAVITIX_SESSION_DRIVER), QStringList());
         EXPECT_EQ(answer(), "started");
@@ -118,6 +126,55 @@ TEST(TwoCopies, SavingAtTheSameMomentLosesNothing)
         const bool fromB = p <= 5;
         EXPECT_EQ(file->hiNames[static_cast<std::size_t>(p)], fromB ? "B" : "A") << "place " << p;
         EXPECT_EQ(file->hiScores[static_cast<std::size_t>(p)], (fromB ? 2004 : 1004) - (p - 1) % 5) << "place " << p;
+    }
+}
+
+std::string fileText(const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
+}
+
+// Two copies told to resume at the same moment, as by a double click on the
+// menu's entry: one goes on with the game cut short, the other says the game
+// is already open and writes nothing into it.
+TEST(TwoCopies, OnlyOneGoesOnWithAGameCutShort)
+{
+    // Long enough that reading and replaying it takes a while, as a real game's does.
+    std::string cut = "seed 7\nnew\n";
+    for (int n = 0; n < 20000; ++n)
+        cut += "at 5\nkey 37\nat 5\nkey 39\n";
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString games = home.path() + QStringLiteral("/share/gravitix/games");
+        ASSERT_TRUE(QDir().mkpath(games));
+        const QString file = games + QStringLiteral("/20261201-100000-000.gxs");
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(cut.data(), static_cast<qint64>(cut.size()));
+        }
+        {
+            Copy a(home.path());
+            Copy b(home.path());
+            a.send("resume");
+            b.send("resume");
+            const std::string fromA = a.answer();
+            const std::string fromB = b.answer();
+            std::vector<std::string> answers = {fromA, fromB};
+            std::sort(answers.begin(), answers.end());
+            EXPECT_EQ(answers, (std::vector<std::string>{"done", "the game is already open"}));
+            Copy& resumer = fromA == "done" ? a : b;
+            EXPECT_EQ(resumer.ask("key 39"), "done");
+            // Both end without quitting: the game stays cut short.
+        }
+        const std::string after = fileText(file);
+        ASSERT_EQ(after.substr(0, cut.size()), cut);
+        // The resumed game is paused where it stopped; then one key, once.
+        EXPECT_TRUE(std::regex_match(after.substr(cut.size()), std::regex("at [0-9]+\npause\nat [0-9]+\nkey 39\n")))
+            << after.substr(cut.size());
     }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +47,11 @@ protected:
                             "rand 0.5 0.9 0.9 0.5 0.01 0.5 0.01 0.5 0.01\nnew\nat 20\nkey 32\nat 900\ntick\n");
         write("panels.gxs", "key 78\nat 5\nkey 78\n");
         write("bad.gxs", "key 78\nkey 300\n");
+        write("long.gxs", "tick\ntick" + std::string(70000, ' ') + "\n");
+        // Sparse: larger than any script may be, without taking the disk.
+        std::ofstream(folder / "huge.gxs");
+        fs::resize_file(folder / "huge.gxs", (std::uintmax_t{64} << 20) + 1);
+        ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -81,6 +88,15 @@ TEST_F(CommandLine, VerifyPrintsTheLastScoreAndUsageErrorsPrintOneLine)
         {"scores.gxs panels.gxs", 2, "", usage},
         {"--verify missing.gxs", 2, "", "cannot open missing.gxs\n"},
         {"missing.gxs", 2, "", "cannot open missing.gxs\n"},
+        // Only a regular file of a bounded size is read, and a pipe never waits for a writer.
+        {"--verify .", 2, "", "cannot open .: not a regular file\n"},
+        {"fifo", 2, "", "cannot open fifo: not a regular file\n"},
+        {"--verify /dev/zero", 2, "", "cannot open /dev/zero: not a regular file\n"},
+        {"--verify huge.gxs", 2, "", "cannot open huge.gxs: larger than 64 MiB\n"},
+        // A line is read only up to its bound, from a file or a stream.
+        {"long.gxs", 2, "> start\npanels 2 0\n> tick\n", "line 2: line longer than 65536 bytes\n"},
+        {"< long.gxs", 2, "> start\npanels 2 0\n> tick\n", "line 2: line longer than 65536 bytes\n"},
+        {"< /dev/zero", 2, "> start\npanels 2 0\n", "line 1: line longer than 65536 bytes\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

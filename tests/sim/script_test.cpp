@@ -86,6 +86,35 @@ TEST(ScriptLines, MalformedOnesCarryTheirReasonAndNoEvent)
     EXPECT_FALSE(allowedWhileModal(event(LineKind::newGame)));
 }
 
+// A message quotes a long word only in part, and a line longer than a script's
+// longest is malformed whatever it holds, so that neither a message nor a
+// reader grows with the file.
+TEST(ScriptLines, LongWordsAndLinesMakeShortMessages)
+{
+    const std::string digits(50000, '7');
+    const std::string quoted = std::string(80, '7') + "...";
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"key " + digits, "number out of range: " + quoted},
+        {"key 1" + std::string(100, 'x'), "not a number: 1" + std::string(79, 'x') + "..."},
+        {"rand 0." + digits + "x", "not a draw: 0." + std::string(78, '7') + "..."},
+        {std::string(90, 'k') + " 1", "unknown command: " + std::string(80, 'k') + "..."},
+        {"tick " + std::string(maxLineBytes, ' '), "line longer than 65536 bytes"},
+        {"# " + std::string(maxLineBytes, 'c'), "line longer than 65536 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        const ScriptLine line = parseScriptLine(c.text);
+        EXPECT_EQ(line.kind, LineKind::malformed);
+        EXPECT_EQ(line.reason, c.reason);
+    }
+    // The longest line there may be is still read.
+    EXPECT_EQ(parseScriptLine("tick" + std::string(maxLineBytes - 4, ' ')).kind, LineKind::tick);
+}
+
 struct Timed {
     ScriptLine event;
     std::optional<std::int64_t> atMs = std::nullopt;

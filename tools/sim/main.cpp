@@ -1,8 +1,58 @@
 #include "tools/sim/sim.h"
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <sstream>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Far beyond any recorded game; a larger script is refused before it runs.
+constexpr off_t largestScript = off_t{64} << 20;
+
+// The whole text of a named script: only a regular file, opened without
+// blocking (a pipe or a device at the path is refused, not read), and none
+// larger than the bound. Standard input serves scripts that come as a stream.
+bool readScript(const char* path, std::string& text, std::string& problem)
+{
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool read = false;
+    if (::fstat(fd, &status) != 0)
+        problem = std::strerror(errno);
+    else if (!S_ISREG(status.st_mode))
+        problem = "not a regular file";
+    else if (status.st_size > largestScript)
+        problem = "larger than 64 MiB";
+    else
+        read = true;
+    char buffer[65536];
+    while (read) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            problem = std::strerror(errno);
+            read = false;
+        } else if (text.append(buffer, static_cast<std::size_t>(got)).size() > static_cast<std::size_t>(largestScript)) {
+            problem = "larger than 64 MiB";
+            read = false;
+        }
+    }
+    ::close(fd);
+    return read;
+}
+
+} // namespace
 
 // gravitix-sim [SCRIPT] prints the trace of the script (standard input without
 // SCRIPT); gravitix-sim --verify SCRIPT prints only the last score. A wrong
@@ -19,10 +69,12 @@ int main(int argc, char** argv)
     if (argc == 1)
         return gravitix::sim::run(std::cin, std::cout, std::cerr);
     const char* path = argv[argc - 1];
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::cerr << "cannot open " << path << '\n';
+    std::string text;
+    std::string problem;
+    if (!readScript(path, text, problem)) {
+        std::cerr << "cannot open " << path << (problem.empty() ? "" : ": " + problem) << '\n';
         return 2;
     }
+    std::istringstream file(std::move(text));
     return verifying ? gravitix::sim::verify(file, std::cout, std::cerr) : gravitix::sim::run(file, std::cout, std::cerr);
 }

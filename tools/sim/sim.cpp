@@ -175,13 +175,32 @@ private:
     Snapshot last;
 };
 
+// Reads one line without its LF; false at the end of the script. A line longer
+// than a script's longest is read only one byte beyond it, which makes it malformed.
+bool readLine(std::istream& script, std::string& text)
+{
+    text.clear();
+    std::streambuf& in = *script.rdbuf();
+    for (;;) {
+        const int c = in.sbumpc();
+        if (c == std::char_traits<char>::eof())
+            return !text.empty();
+        if (c == '\n')
+            return true;
+        text.push_back(static_cast<char>(c));
+        // Room for the CR of a CR LF line end.
+        if (text.size() > maxLineBytes + 1)
+            return true;
+    }
+}
+
 // Runs the script; a trace is printed only while tracing.
 int play(Driver& driver, std::istream& script, std::ostream& out, std::ostream& err)
 {
     driver.start();
     std::string text;
     long lineNumber = 0;
-    while (std::getline(script, text)) {
+    while (readLine(script, text)) {
         ++lineNumber;
         if (!text.empty() && text.back() == '\r')
             text.pop_back();

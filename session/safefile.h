@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace gravitix {
+
+// Far beyond any real file of the game; a larger one is refused, never read in part.
+constexpr off_t largestFile = off_t{64} << 20;
+
+std::string localPath(const QString& path);
+
+// A file descriptor closed when it goes out of scope, a lock on it with it.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(Descriptor&& other) noexcept : fd(other.release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd; }
+    bool valid() const { return fd >= 0; }
+    // Hands the descriptor over, open, to whoever closes it.
+    int release();
+    void reset(int replacement = -1);
+
+private:
+    int fd;
+};
+
+// A file's bytes, whole, or why they were not read.
+struct FileBytes {
+    std::optional<std::string> bytes;
+    std::string problem;
+};
+// Opens a regular file for reading without blocking: a pipe, a device or a
+// folder at the path is refused, and so is a link when links are not followed.
+// An empty descriptor and the reason (errno-style text) when it cannot be opened.
+Descriptor openRegularFile(const std::string& path, bool followLinks, int access, std::string& problem);
+// Reads an open regular file from its start, refusing one larger than `limit`.
+FileBytes readOpenFile(int fd, off_t limit = largestFile);
+// Both: the bytes of a regular file, or why not.
+FileBytes readRegularFile(const std::string& path, bool followLinks, off_t limit = largestFile);
+
+// Replaces the file at `path` by one holding `bytes`: written beside it under a
+// hidden temporary name, synced, and renamed over it once whole, so that a
+// reader sees the old file or the new one, never a part. The file replaced is
+// the path itself, or with `followLinks` the regular file a link there points
+// to (the link stays); anything else in the way (a folder, a pipe, a device, a
+// link not to be followed) is left alone and the save fails. Temporary files of
+// the same name that an earlier save left behind, killed before its rename,
+// are removed once they are older than a minute.
+bool replaceFile(const std::string& path, const std::string& bytes, bool followLinks);
+// The file replaceFile would replace, or nullopt when it would refuse.
+std::optional<std::string> replaceableTarget(const std::string& path, bool followLinks);
+
+// The lock of a folder while it lives: every copy of the game takes it to
+// change what the folder holds. Waits a little for another copy to finish.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder, std::chrono::milliseconds patience = std::chrono::seconds(2));
+    bool isHeld() const { return held; }
+
+private:
+    Descriptor folder;
+    bool held = false;
+};
+
+} // namespace gravitix
