@@ -73,10 +73,12 @@ public:
     // Takes the position without touching the engine, whose state comes back with it.
     void moveTo(const Position& position);
 
+    // Whether a tick can change anything now; once it cannot, neither can the
+    // ticks after it until another line comes.
+    bool tickMatters() const;
+
 private:
     void tick();
-    // Whether a tick can change anything now.
-    bool tickMatters() const;
 
     Engine& engine;
     ScriptShell& shell;

@@ -104,7 +104,14 @@ bool Replay::playNext()
     }
     const double at = due();
     try {
-        if (line.kind == LineKind::ticks) {
+        if (line.kind == LineKind::ticks && !player.tickMatters()) {
+            // The rest of the run can change nothing: it passes at once, its
+            // time counted, so that what a replay costs follows what it shows.
+            const std::uint32_t rest = line.number - ticksPlayed;
+            events += rest;
+            recordedNow += static_cast<double>(rest) * std::max(game.tickInterval(), 1);
+            ticksPlayed = 0;
+        } else if (line.kind == LineKind::ticks) {
             ++events;
             player.play(scriptEvent(LineKind::tick));
             recordedNow += std::max(game.tickInterval(), 1);

@@ -334,8 +334,11 @@ TEST(Tape, ASeekShowsWhatAStraightReplayShowsAtThatEvent)
     for (int jump = 0; jump < 50; ++jump) {
         const long target = static_cast<long>(rng() % static_cast<unsigned>(total + 1));
         rig.tape.seekEvent(target);
-        ASSERT_EQ(rig.tape.eventsPlayed(), target);
+        // Inside a run of ticks that changes nothing the jump lands at its end,
+        // which shows the same.
+        ASSERT_GE(rig.tape.eventsPlayed(), target);
         ASSERT_TRUE(rig.snapshot() == straight(recording.lines, target)) << "jump " << jump << " to event " << target;
+        ASSERT_TRUE(rig.snapshot() == straight(recording.lines, rig.tape.eventsPlayed())) << "jump " << jump;
     }
     // Played on at its pace after a jump, the replay deals the recorded pieces.
     rig.tape.seekEvent(total / 3);
