@@ -1,0 +1,129 @@
+#include "engine/keycodes.h"
+#include "tests/shell/window_support.h"
+#include "tests/support/game.h"
+#include "view/board.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace gravitix {
+namespace {
+
+using namespace testing_support;
+
+BoardView& boardOf(GameWindow& window)
+{
+    return *static_cast<BoardView*>(window.centralWidget()->findChild<QWidget*>(QStringLiteral("board")));
+}
+
+// Grid cells on which the shot shows shadow ink over the white board.
+std::set<int> shadowedCells(const QImage& shot)
+{
+    std::set<int> cells;
+    for (int cell = 0; cell < gridCellCount; ++cell) {
+        const QPoint at = boardCell(cell);
+        int ink = 0, white = 0;
+        for (int y = 0; y < 13; ++y)
+            for (int x = 0; x < 13; ++x) {
+                const QRgb p = shot.pixel(at.x() + x, at.y() + y);
+                ink += p == shadowInk;
+                white += p == 0xffffffff;
+            }
+        // Line work on the empty board: ink, and the board still showing between its lines.
+        if (ink > 0 && ink + white == 13 * 13)
+            cells.insert(cell);
+    }
+    return cells;
+}
+
+// Medium container: grid cell of (column, row).
+int gridOf(int column, int row) { return gridIndex(column, row, 1); }
+
+// A position of rows 17 to 20, painted as the game would have painted it, and a
+// piece entering at column 5 moved by dc.
+void setUp(GameWindow& window, const std::vector<std::string>& rows, PieceKind kind, std::int16_t special, int dc)
+{
+    applyDefaults(window, 1);
+    window.engine().newGame();
+    EngineProbe probe(window.engine());
+    ActivePiece& piece = probe.piece();
+    for (int i = 1; i <= piece.cellCount; ++i)
+        window.hooks().clearCell(piece.shown.cells[i].column, piece.shown.cells[i].row);
+    piece.special = special::none;
+    testing::setRows(probe.container(), 17, rows);
+    for (int row = 17; row <= 20; ++row)
+        for (int column = 1; column <= 10; ++column)
+            if (const CellCode code = probe.container().cellAt(column, row); code != emptyCode)
+                window.hooks().paintCell(i16(column), i16(row), code);
+    probe.place(kind, special, dc);
+    for (int i = 1; i <= piece.cellCount; ++i)
+        window.hooks().paintCell(piece.shown.cells[i].column, piece.shown.cells[i].row, kind);
+}
+
+std::set<int> emptyCells(const Snapshot& shown)
+{
+    std::set<int> cells;
+    for (int cell = 0; cell < gridCellCount; ++cell)
+        if (shown.grid[static_cast<std::size_t>(cell)] == tile::empty)
+            cells.insert(cell);
+    return cells;
+}
+
+// The window shows the shadow only when asked; for each special, the empty cells it
+// marks are the empty cells that the drop then changes on the board.
+TEST(Shadow, MarksTheEmptyCellsTheDropChanges)
+{
+    struct Case {
+        const char* what;
+        PieceKind kind;
+        std::int16_t special;
+        int dc;
+        std::vector<std::string> rows;
+        int tileAfter; // the tile the changed cells show during or after the landing
+    };
+    const Case cases[] = {
+        {"piece", 12, special::none, 0, {"..........", "..........", "..........", "1.1.1.1.1."}, 12 % 11},
+        {"bomb", 1, special::bomb, -4, {"..........", "..........", "..........", ".1........"}, 15},
+        {"weight", 1, special::weight, 0, {"..........", "....1.....", "..........", "....W...1."}, 13},
+        {"water bag", 1, special::waterBag, 0, {"..........", "..........", "111..1111.", "1111.1111."}, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameWindow window;
+        setUp(window, c.rows, c.kind, c.special, c.dc);
+        const QImage plain = clientShot(window);
+        EXPECT_TRUE(shadowedCells(plain).empty()) << "drawn while off";
+
+        BoardView& board = boardOf(window);
+        board.setShadow([&window] { return landingShadow(window.engine()); });
+        const std::set<int> shadow = shadowedCells(clientShot(window));
+        EXPECT_FALSE(shadow.empty());
+        const std::set<int> emptyBefore = emptyCells(window.snapshot());
+
+        // Every cell that shows the landing's tile at some moment of it, among the empty ones.
+        std::set<int> changed;
+        auto collect = [&] {
+            for (const int cell : emptyBefore)
+                if (window.snapshot().grid[static_cast<std::size_t>(cell)] == c.tileAfter)
+                    changed.insert(cell);
+        };
+        window.engine().onKeyDown(vk::space);
+        collect();
+        while (window.engine().state().animPhase != AnimPhase::fall) {
+            window.engine().tick();
+            collect();
+        }
+        // The next piece enters where the shadow never was.
+        const ActivePiece& next = window.engine().state().piece;
+        for (int i = 1; i <= next.cellCount; ++i)
+            changed.erase(gridOf(next.shown.cells[i].column, next.shown.cells[i].row));
+        EXPECT_EQ(shadow, changed);
+
+        board.setShadow({});
+        EXPECT_TRUE(shadowedCells(clientShot(window)).empty()) << "left behind when switched off";
+    }
+}
+
+} // namespace
+} // namespace gravitix
