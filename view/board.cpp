@@ -105,7 +105,7 @@ void BoardView::paintEvent(QPaintEvent* event)
         const QRect rect = cellRect(cell);
         const int tile = snapshot.grid[static_cast<std::size_t>(cell)];
         if (tile != tile::empty && rect.intersects(dirty))
-            painter.drawPixmap(rect.topLeft(), tiles[tile]);
+            painter.drawPixmap(rect.topLeft(), tiles(tile, snapshot.gridCode[static_cast<std::size_t>(cell)]));
     }
     // The shadow shows only where the board is empty, never over a square.
     for (const ShadowCell& s : shadowCells) {
