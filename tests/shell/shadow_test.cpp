@@ -125,5 +125,27 @@ TEST(Shadow, MarksTheEmptyCellsTheDropChanges)
     }
 }
 
+// With the kind marks on, each square shows its own kind's mark, so two kinds
+// of one colour differ on the board; water has its own.
+TEST(KindMarks, EachSquareShowsTheMarkOfItsKind)
+{
+    GameWindow window;
+    applyDefaults(window, 1);
+    window.engine().newGame();
+    EngineProbe(window.engine()).piece().special = special::none;
+    const std::pair<int, CellCode> cells[] = {{1, 1}, {2, 12}, {3, 23}, {4, waterCode}, {5, 19}};
+    for (const auto& [column, code] : cells)
+        window.hooks().paintCell(i16(column), 20, code);
+    TileSet& tiles = WindowProbe(window).tiles();
+    tiles.setStyle(Palette::design, true);
+    boardOf(window).update();
+    const QImage shot = clientShot(window);
+    for (const auto& [column, code] : cells) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(shows(shot, boardCell(gridOf(column, 20)), tiles(code % 11, code).toImage().convertToFormat(QImage::Format_RGB32)));
+        EXPECT_FALSE(shows(shot, boardCell(gridOf(column, 20)), tilePicture(code % 11))) << "no mark";
+    }
+}
+
 } // namespace
 } // namespace gravitix
