@@ -125,6 +125,32 @@ TEST(Shadow, MarksTheEmptyCellsTheDropChanges)
     }
 }
 
+// The shadow follows the piece as it falls, and once the piece rests where its
+// shadow lies, the squares show their tiles untouched.
+TEST(Shadow, FollowsThePieceAndNeverCoversASquare)
+{
+    GameWindow window;
+    setUp(window, {"..........", "..........", "..........", "1.1.1.1.1."}, 12, special::none, 0);
+    boardOf(window).setShadow([&window] { return landingShadow(window.engine()); });
+    const ActivePiece& piece = window.engine().state().piece;
+    window.engine().onKeyDown(vk::left);
+    QCoreApplication::processEvents();
+    std::set<int> want;
+    for (const ShadowCell& c : landingShadow(window.engine()))
+        want.insert(c.cell);
+    EXPECT_EQ(shadowedCells(clientShot(window)), want);
+
+    const int fall = window.engine().landing(1)->at.cells[1].row - piece.shown.cells[1].row;
+    ASSERT_GT(fall, 0);
+    for (int step = 0; step < fall; ++step)
+        window.engine().tick();
+    QCoreApplication::processEvents();
+    const QImage shot = clientShot(window);
+    EXPECT_TRUE(shadowedCells(shot).empty());
+    for (int i = 1; i <= piece.cellCount; ++i)
+        EXPECT_TRUE(showsTile(shot, boardCell(gridOf(piece.shown.cells[i].column, piece.shown.cells[i].row)), 12 % 11)) << i;
+}
+
 // With the kind marks on, each square shows its own kind's mark, so two kinds
 // of one colour differ on the board; water has its own.
 TEST(KindMarks, EachSquareShowsTheMarkOfItsKind)
