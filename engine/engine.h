@@ -2,6 +2,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/container.h"
+#include "engine/landing.h"
 #include "engine/preferences.h"
 #include "engine/types.h"
 
@@ -116,6 +117,10 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     const GameState& state() const { return s; }
+    // Where the falling piece would come to rest if dropped now, and what its
+    // landing would change, a water bag spreading first towards waterSide. Asks
+    // nothing of the random source and changes nothing.
+    std::optional<Landing> landing(int waterSide) const { return landingOf(s, waterSide); }
 
     // The engine's part of the program's start: the constant speed step, the default
     // preferences, the ones read from the file (the defaults when it could not be
@@ -180,7 +185,6 @@ private:
     void waterBagLanding();
     void waterStep(int column, int row);
     bool isFree(int column, int row) const;
-    void pourIfFree(int column, int row);
     void forEachBlastCell(auto&& action);
 
     std::int16_t holdGame();

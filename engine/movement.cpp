@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 #include "engine/hooks.h"
+#include "engine/landing.h"
 
 namespace gravitix {
 
@@ -10,21 +11,7 @@ Cell cellFromDoubled(int x2, int y2) { return {i16(x2 / 2), i16(y2 / 2)}; }
 
 } // namespace
 
-bool Engine::fits() const
-{
-    const int w = s.container.containerWidth;
-    const int h = s.container.containerHeight;
-    for (int i = 1; i <= s.piece.cellCount; ++i) {
-        const Cell cell = s.piece.candidate.cells[i];
-        // Column 0 is refused by its wall code, so above the container a square
-        // may overhang the left wall; column W+1 is refused in every row.
-        if (cell.column < 0 || cell.column > w || cell.row > h || cell.row < -2)
-            return false;
-        if (cell.row >= 0 && s.container.cellAt(cell.column, cell.row) != emptyCode)
-            return false;
-    }
-    return true;
-}
+bool Engine::fits() const { return fitsAt(s.container, s.piece.candidate, s.piece.cellCount); }
 
 void Engine::commitMove()
 {

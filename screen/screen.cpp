@@ -1,6 +1,9 @@
 #include "screen/screen.h"
 
 #include "engine/engine.h"
+#include "engine/landing.h"
+
+#include <algorithm>
 
 namespace gravitix {
 
@@ -37,6 +40,54 @@ int previewCellIndex(int i, PieceKind kind, int group)
         return base + c + 3 * r - 9 * h + 8;
     }
     return base + c + 4 * r + 4 * h - 4;
+}
+
+std::vector<Cell> kindShape(PieceKind kind)
+{
+    const CatalogueEntry& entry = PieceCatalogue[kind];
+    int left = entry.entries[1].column, top = entry.entries[1].row;
+    for (int i = 2; i <= entry.cellCount; ++i) {
+        left = std::min<int>(left, entry.entries[i].column);
+        top = std::min<int>(top, entry.entries[i].row);
+    }
+    std::vector<Cell> shape;
+    for (int i = 1; i <= entry.cellCount; ++i)
+        shape.push_back({i16(entry.entries[i].column - left), i16(entry.entries[i].row - top)});
+    return shape;
+}
+
+namespace {
+
+ShadowMark shadowMarkFor(LandingMark mark)
+{
+    switch (mark) {
+    case LandingMark::blast: return ShadowMark::blast;
+    case LandingMark::path: return ShadowMark::path;
+    case LandingMark::water: return ShadowMark::water;
+    default: return ShadowMark::rest;
+    }
+}
+
+} // namespace
+
+std::vector<ShadowCell> landingShadow(const Engine& engine)
+{
+    std::vector<ShadowCell> cells;
+    const int size = engine.state().container.sizeIndex;
+    for (const int side : {1, -1}) {
+        const std::optional<Landing> landing = engine.landing(side);
+        if (!landing)
+            break;
+        for (const MarkedCell& m : *landing) {
+            const int cell = gridIndex(m.cell.column, m.cell.row, size);
+            if (m.cell.row >= 1 && m.mark != LandingMark::destroyed
+                && std::none_of(cells.begin(), cells.end(), [&](const ShadowCell& c) { return c.cell == cell; }))
+                cells.push_back({cell, shadowMarkFor(m.mark)});
+        }
+        if (landing->special != special::waterBag)
+            break;
+    }
+    return cells;
 }
 
 std::int8_t previewTile(PieceKind kind, int special)
@@ -76,12 +127,13 @@ std::optional<std::string> cueFile(std::int16_t cue, const GameState& state, boo
     return cueName(cue, state.speedDelay) + ".WAV";
 }
 
-void Screen::setGridTile(int cell, std::int8_t tile)
+void Screen::setGridTile(int cell, std::int8_t tile, CellCode code)
 {
     // Cells outside the shown.grid are outside every caller's contract; they draw nothing.
-    if (cell < 0 || cell >= gridCellCount || shown.grid[cell] == tile)
+    if (cell < 0 || cell >= gridCellCount || (shown.grid[cell] == tile && shown.gridCode[cell] == code))
         return;
     shown.grid[cell] = tile;
+    shown.gridCode[cell] = code;
     gridChanged(cell);
 }
 
@@ -97,7 +149,8 @@ void Screen::paintCell(std::int16_t column, std::int16_t row, CellCode code)
 {
     if (row <= 0)
         return;
-    setGridTile(gridIndex(column, row, engine.state().container.sizeIndex), tileFor(code, engine.state().piece.special));
+    setGridTile(gridIndex(column, row, engine.state().container.sizeIndex), tileFor(code, engine.state().piece.special),
+                code);
 }
 
 void Screen::clearCell(std::int16_t column, std::int16_t row)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gravitix {
 
@@ -62,10 +63,30 @@ std::string cueName(std::int16_t cue, int speedDelay);
 // output was found at start-up.
 std::optional<std::string> cueFile(std::int16_t cue, const GameState& state, bool waveDevicePresent);
 
+// The squares of a kind as it enters, counted from the top left of the box around them.
+std::vector<Cell> kindShape(PieceKind kind);
+
+// How a board cell of the landing shadow is marked.
+enum class ShadowMark : std::int8_t { rest, blast, path, water };
+struct ShadowCell {
+    int cell;
+    ShadowMark mark;
+    friend bool operator==(const ShadowCell&, const ShadowCell&) = default;
+};
+// The landing shadow on the board grid: the visible cells that the falling
+// piece would rest on and that its landing would blast, sink through or fill,
+// each once, squares it would destroy left out. The water bag's side is drawn
+// only when it lands, so the cells of both sides are given. Empty while no
+// piece falls.
+std::vector<ShadowCell> landingShadow(const Engine& engine);
+
 // Everything the main window shows of the game, as values: compared whole by the
 // headless driver, painted by the window.
 struct Snapshot {
     std::array<std::int8_t, gridCellCount> grid = filled<gridCellCount>(tile::empty);
+    // The code each grid cell was last painted with, 0 where it was cleared: the
+    // kind a cell shows, for the kind marks.
+    std::array<CellCode, gridCellCount> gridCode{};
     std::array<std::int8_t, previewCellCount> preview = filled<previewCellCount>(tile::empty);
     // Index 0 is the total; a box never drawn holds "".
     std::array<std::string, countBoxCount> counts;
@@ -135,7 +156,7 @@ protected:
     const Engine& engine;
 
 private:
-    void setGridTile(int cell, std::int8_t tile);
+    void setGridTile(int cell, std::int8_t tile, CellCode code = emptyCode);
     void setPreviewTile(int cell, std::int8_t tile);
     void printCount(int box, int count);
 

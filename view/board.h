@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 namespace gravitix {
 
 // The 12 x 22 board grid: paints the tile of every cell the screen holds and
@@ -19,14 +22,31 @@ public:
     // Grid cell k in the board's own coordinates.
     static QRect cellRect(int cell);
     // Repaints only that cell.
-    void cellChanged(int cell) { update(cellRect(cell)); }
+    void cellChanged(int cell);
+
+    // Where the landing shadow comes from (landingShadow of the window's engine);
+    // it is drawn on the empty cells it marks. An empty source switches it off, as
+    // it starts: nothing is then asked or drawn.
+    using ShadowSource = std::function<std::vector<ShadowCell>()>;
+    void setShadow(ShadowSource source);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Asks the engine again once the event that moved the piece is over, when
+    // the piece stands where it will be painted.
+    void scheduleShadow();
+    void refreshShadow();
+
     const Snapshot& snapshot;
     const TileSet& tiles;
+    ShadowSource shadowSource;
+    std::vector<ShadowCell> shadowCells;
+    bool shadowDue = false;
 };
+
+// The colour of every shadow mark: dark enough to stand out 3:1 against the white board.
+inline constexpr QRgb shadowInk = 0xff333333;
 
 } // namespace gravitix

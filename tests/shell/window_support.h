@@ -37,6 +37,7 @@ public:
     Engine& engine() { return window.engine; }
     const Snapshot& snapshot() const { return window.snapshot(); }
     Hooks& hooks() { return window; }
+    TileSet& tiles() { return window.tiles; }
 
 private:
     FrmGravitix& window;
