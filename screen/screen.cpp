@@ -4,6 +4,7 @@
 #include "engine/landing.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace gravitix {
 
@@ -158,6 +159,15 @@ void Screen::clearCell(std::int16_t column, std::int16_t row)
     if (row <= 0)
         return;
     setGridTile(gridIndex(column, row, engine.state().container.sizeIndex), tile::empty);
+}
+
+std::int32_t labelValue(std::string_view text)
+{
+    const std::size_t digits = text.find_first_not_of(' ');
+    std::int32_t value = 0;
+    if (digits != std::string_view::npos)
+        std::from_chars(text.data() + digits, text.data() + text.size(), value);
+    return value;
 }
 
 void Screen::blank() { showAgain(Shown{}); }

@@ -54,6 +54,8 @@ int previewCellIndex(int i, PieceKind kind, int group);
 std::int8_t previewTile(PieceKind kind, int special);
 // A number as a label shows it: one leading space where a minus sign would stand.
 std::string labelNumber(std::int32_t value);
+// The number a label shows; 0 while it shows none.
+std::int32_t labelValue(std::string_view text);
 // A count as the statistics panel prints it: four characters, right-aligned.
 std::string countText(int count);
 // The wave file a cue plays, without its extension; every cue that is not one of

@@ -14,8 +14,11 @@ class Rehearsal final : public Screen, private ScriptShell {
 public:
     Rehearsal() : Screen(engine) { engine.startUp(std::nullopt); }
 
+    // Plays the lines up to the end, or up to a line that cannot be played;
+    // true when all of them played.
+    bool play(const std::vector<ScriptLine>& lines);
     // Whether the recording plays to its end with its game still running.
-    bool leavesGameRunning(const std::vector<ScriptLine>& lines);
+    bool leavesGameRunning(const std::vector<ScriptLine>& lines) { return play(lines) && engine.state().gameRunning != 0; }
 
     const GameState& state() const { return engine.state(); }
 

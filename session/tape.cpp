@@ -49,7 +49,7 @@ struct ReplayMark {
     bool piece = false;
 };
 
-bool Rehearsal::leavesGameRunning(const std::vector<ScriptLine>& lines)
+bool Rehearsal::play(const std::vector<ScriptLine>& lines)
 {
     try {
         for (const ScriptLine& line : lines) {
@@ -60,7 +60,37 @@ bool Rehearsal::leavesGameRunning(const std::vector<ScriptLine>& lines)
     } catch (const DrawsExhausted&) {
         return false;
     }
-    return engine.state().gameRunning != 0;
+    return true;
+}
+
+bool placeTaken(const PrefsFile& table, int place)
+{
+    const std::string& name = table.hiNames[static_cast<std::size_t>(place)];
+    return name.find_first_not_of(' ') != std::string::npos;
+}
+
+std::vector<TableCheck> verifyTable(const Session& session)
+{
+    std::vector<TableCheck> checks;
+    const PrefsFile& table = session.preferencesFile();
+    for (int place = 1; place <= placeCount; ++place) {
+        if (!placeTaken(table, place))
+            continue;
+        TableCheck check;
+        check.place = place;
+        check.name = table.hiNames[static_cast<std::size_t>(place)];
+        check.score = table.hiScores[static_cast<std::size_t>(place)];
+        if (const std::optional<QString> file = session.recordings().recordingOf(check.score, check.name)) {
+            const ScriptFile script = readScriptFile(*file);
+            // As the headless driver verifies: the score shown last, up to a line that cannot be played.
+            Rehearsal game;
+            game.play(script.lines);
+            check.reached = labelValue(game.snapshot().scoreText);
+            check.verdict = *check.reached == check.score ? TableCheck::Verdict::verified : TableCheck::Verdict::differs;
+        }
+        checks.push_back(std::move(check));
+    }
+    return checks;
 }
 
 void TapeDraws::reseed()
@@ -77,7 +107,7 @@ Reel findReplay(const Session& session, const QString& what)
     if (what != QStringLiteral("best"))
         return readReel(what, true);
     const PrefsFile& table = session.preferencesFile();
-    if (table.hiScores[1] == 0 && table.hiNames[1].empty())
+    if (!placeTaken(table, 1))
         return noReel("the table holds no game yet, so there is no best game to show");
     const std::optional<QString> best = session.recordings().recordingOf(table.hiScores[1], table.hiNames[1]);
     if (!best)

@@ -62,6 +62,21 @@ Reel findReplay(const Session& session, const QString& what);
 // When the only such game is held by another copy, "the game is already open".
 Reel findInterruptedGame(const Session& session);
 
+// A place of the high-score table, held against its game's recording.
+struct TableCheck {
+    int place = 0;
+    std::string name;
+    std::int32_t score = 0;
+    enum class Verdict { verified, differs, noRecording } verdict = Verdict::noRecording;
+    // The score the recording reaches, when it has one.
+    std::optional<std::int32_t> reached;
+};
+// `gravitix --verify-table`: every taken place of the table, best first, with
+// whether its recording, replayed, reaches its score.
+std::vector<TableCheck> verifyTable(const Session& session);
+// Whether a place of the table holds an entry (an erased place's name is blank).
+bool placeTaken(const PrefsFile& table, int place);
+
 // The recorded game. Every event that reaches the engine comes through it: it
 // is written to the game's recording, then played, so that the recording on
 // disk holds the game up to the event being played. It decides when a game's

@@ -23,6 +23,7 @@ QList<QCommandLineOption> gameOptions()
          QStringLiteral("Show a recorded game again ('best': the table's best)."),
          QStringLiteral("FILE")},
         {QStringLiteral("resume"), QStringLiteral("Go on with the last game that was cut short.")},
+        {QStringLiteral("verify-table"), QStringLiteral("Replay the table's games and say whether each reaches its score.")},
     };
 }
 
@@ -96,8 +97,9 @@ CommandLine readCommandLine(const QStringList& arguments)
     CommandLine start;
     start.replay = parser.value(QStringLiteral("replay"));
     start.resume = parser.isSet(QStringLiteral("resume"));
-    if (start.resume && parser.isSet(QStringLiteral("replay")))
-        return mistake(QStringLiteral("--replay and --resume cannot go together."));
+    start.verifyTable = parser.isSet(QStringLiteral("verify-table"));
+    if (static_cast<int>(start.resume) + static_cast<int>(parser.isSet(QStringLiteral("replay"))) + static_cast<int>(start.verifyTable) > 1)
+        return mistake(QStringLiteral("--replay, --resume and --verify-table cannot go together."));
     if (parser.isSet(QStringLiteral("replay")) && start.replay.isEmpty())
         return mistake(QStringLiteral("--replay needs a file."));
     return start;

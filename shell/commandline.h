@@ -19,6 +19,8 @@ struct CommandLine {
     QString replay;
     // --resume: the game that was cut short, where it stopped.
     bool resume = false;
+    // --verify-table: each place of the table held against its recording, no window.
+    bool verifyTable = false;
 };
 
 // Reads the arguments, the program's name first. It needs no QCoreApplication,

@@ -15,6 +15,22 @@
 
 namespace {
 
+// Prints each place of the table with its verdict; 0 when every one is verified.
+int printTableChecks(const gravitix::Session& session)
+{
+    bool allVerified = true;
+    for (const gravitix::TableCheck& check : gravitix::verifyTable(session)) {
+        using Verdict = gravitix::TableCheck::Verdict;
+        const char* verdict = check.verdict == Verdict::verified ? "verified" : check.verdict == Verdict::differs ? "differs" : "no recording";
+        std::string line = std::to_string(check.place) + "\t" + check.name + "\t" + std::to_string(check.score) + "\t" + verdict;
+        if (check.verdict == Verdict::differs)
+            line += " (the recording reaches " + std::to_string(*check.reached) + ")";
+        std::printf("%s\n", line.c_str());
+        allVerified = allVerified && check.verdict == Verdict::verified;
+    }
+    return allVerified ? 0 : 1;
+}
+
 // A replay or a resumed game: the main window at once, without the welcome window.
 std::optional<int> openRecording(gravitix::FrmGravitix& window, bool resume, gravitix::Reel reel)
 {
@@ -42,6 +58,8 @@ int main(int argc, char* argv[])
         return gravitix::finishCommandLine(commandLine);
     gravitix::Session session(gravitix::findPlaces(gravitix::currentSurroundings()));
     session.start();
+    if (commandLine.verifyTable)
+        return printTableChecks(session);
     const bool recorded = !commandLine.replay.isEmpty() || commandLine.resume;
     gravitix::Reel reel;
     if (recorded)

@@ -215,6 +215,46 @@ TEST(Tape, TheGameIsOnDiskToItsEndBeforeTheNamePrompt)
     EXPECT_FALSE(rig.onDiskAtPrompt.contains("# end"));
 }
 
+// Every game of the table is held against its recording: ten played games all
+// reach their scores; a recording changed by hand does not, and a place whose
+// link is gone has none.
+TEST(Tape, TheTableIsVerifiedAgainstItsRecordings)
+{
+    QTemporaryDir root;
+    {
+        Rig rig(root.path());
+        for (int game = 0; game < 10; ++game)
+            dropUntilOver(rig);
+        EXPECT_EQ(rig.namesAsked, 10);
+    }
+    Rig rig(root.path());
+    std::vector<TableCheck> checks = verifyTable(rig.session);
+    ASSERT_EQ(checks.size(), 10u);
+    for (const TableCheck& check : checks) {
+        EXPECT_EQ(check.name, "Ann");
+        EXPECT_EQ(check.verdict, TableCheck::Verdict::verified) << "place " << check.place;
+        EXPECT_EQ(check.reached, check.score);
+    }
+
+    // Another seed deals another game.
+    const QString first = *rig.session.recordings().recordingOf(checks[0].score, "Ann");
+    QByteArray text = contents(first);
+    const qsizetype seed = text.indexOf("seed ");
+    text.insert(seed + 5, '1');
+    QFile out(first);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text);
+    out.close();
+    const QString last = *rig.session.recordings().recordingOf(checks[9].score, "Ann");
+    ASSERT_TRUE(QFile::remove(last));
+    checks = verifyTable(rig.session);
+    EXPECT_EQ(checks[0].verdict, TableCheck::Verdict::differs);
+    EXPECT_NE(checks[0].reached, checks[0].score);
+    EXPECT_EQ(checks[9].verdict, TableCheck::Verdict::noRecording);
+    for (int place = 1; place < 9; ++place)
+        EXPECT_EQ(checks[static_cast<std::size_t>(place)].verdict, TableCheck::Verdict::verified);
+}
+
 // A replay shows the recorded game and nothing but it: a top-ten end asks no
 // name and writes nothing, and from its start again it is the same game.
 class Replayed : public ::testing::Test {

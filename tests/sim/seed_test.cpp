@@ -15,6 +15,37 @@ namespace {
 using testing::SimShell;
 using testing::WindowShell;
 
+// The generator as RECORDINGS.md describes it, for a program of someone else's:
+// the 32-bit Mersenne Twister seeded with the number, each draw the top 24
+// bits of one output times 2^-24. The outputs below are the generator's
+// published ones (3499211612 is the first for seed 5489, 4123659995 the
+// ten-thousandth), not the game's own.
+TEST(SharedGenerator, DrawsAreTheTopBitsOfTheMersenneTwistersOutputs)
+{
+    struct Case {
+        std::uint32_t seed;
+        std::vector<std::uint32_t> outputs;
+    };
+    const Case cases[] = {
+        {5489, {3499211612u, 581869302u, 3890346734u}},
+        {1, {1791095845u, 4282876139u, 3093770124u}},
+        {56, {4227071829u, 412060132u, 1431994767u}},
+    };
+    for (const Case& c : cases) {
+        SeededRandom generator(c.seed);
+        for (std::uint32_t output : c.outputs)
+            EXPECT_EQ(generator.draw(), static_cast<float>(output >> 8) * 0x1p-24f) << "seed " << c.seed;
+    }
+    SeededRandom generator(5489);
+    for (int n = 1; n < 10000; ++n)
+        generator.draw();
+    EXPECT_EQ(generator.draw(), static_cast<float>(4123659995u >> 8) * 0x1p-24f);
+    // A new game does not reseed it.
+    SeededRandom again(1);
+    again.reseed();
+    EXPECT_EQ(again.draw(), static_cast<float>(1791095845u >> 8) * 0x1p-24f);
+}
+
 TEST(SharedGenerator, TheSimsSeedLineAndTheGamesForcedSeedDrawTheSameNumbers)
 {
     for (const std::uint32_t seed : {0u, 1u, 56u, 5489u, 4294967295u}) {

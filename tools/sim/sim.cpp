@@ -5,7 +5,6 @@
 #include "script/script.h"
 #include "script/script_player.h"
 
-#include <charconv>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -140,15 +139,7 @@ public:
 
     // The number the score label shows at the end of the last block; 0 while it
     // has shown none.
-    std::int32_t scoreShown() const
-    {
-        const std::string& text = last.scoreText;
-        const std::size_t digits = text.find_first_not_of(' ');
-        std::int32_t score = 0;
-        if (digits != std::string::npos)
-            std::from_chars(text.data() + digits, text.data() + text.size(), score);
-        return score;
-    }
+    std::int32_t scoreShown() const { return labelValue(last.scoreText); }
 
 private:
     void report(const std::string& echo, bool dumped)
