@@ -22,6 +22,7 @@ namespace gravitix {
 namespace {
 
 const QString suffix = QStringLiteral(".gxs");
+constexpr char practiceMark[] = "practice";
 constexpr char endMark[] = "end ";
 // table-links holds at most ten entries a copy of the game ever wrote.
 constexpr off_t largestLinksFile = off_t{1} << 20;
@@ -312,7 +313,7 @@ bool GameRecorder::open(const QString& file, bool create)
     return true;
 }
 
-void GameRecorder::startGame(const Preferences& prefs, std::uint32_t seed)
+bool GameRecorder::create()
 {
     if (fd >= 0)
         endGame(GameEnd::abandoned);
@@ -324,12 +325,31 @@ void GameRecorder::startGame(const Preferences& prefs, std::uint32_t seed)
         opened = open(stem + QStringLiteral("-%1").arg(n) + suffix, true);
     if (!opened) {
         giveUp("cannot record the game in");
-        return;
+        return false;
     }
     clock.start();
     startMs = 0;
+    return true;
+}
+
+void GameRecorder::startGame(const Preferences& prefs, std::uint32_t seed)
+{
+    if (!create())
+        return;
     writer.add(prefsEvent(prefs));
     writer.add(scriptEvent(LineKind::seed, seed));
+    flush();
+}
+
+void GameRecorder::startPractice(const std::vector<ScriptLine>& played, std::int64_t lastMs)
+{
+    if (!create())
+        return;
+    writer.comment(practiceMark);
+    for (const ScriptLine& line : played)
+        if (line.kind != LineKind::blank && line.kind != LineKind::malformed)
+            writer.add(line);
+    startMs = lastMs;
     flush();
 }
 

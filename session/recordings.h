@@ -105,6 +105,9 @@ public:
 
     // A new game: its file is made and headed by the preferences in effect and the seed it is dealt from.
     void startGame(const Preferences& prefs, std::uint32_t seed);
+    // A game taken over from a replay: its file is made, marked "# practice"
+    // and headed by the lines the replay played; its times go on from lastMs.
+    void startPractice(const std::vector<ScriptLine>& played, std::int64_t lastMs);
     // Resumed play goes on in the file of the game that was cut short, its times
     // going on from the last one recorded. A claimed recording is written through
     // the claim's descriptor, keeping its lock, and cut back to its last whole line.
@@ -123,6 +126,8 @@ public:
 
 private:
     bool open(const QString& file, bool create);
+    // A new file named by the time now, the game before it ended as abandoned.
+    bool create();
     // Writes at the end of what is kept; only kept bytes move the end on.
     bool write(const std::string& bytes, bool keep);
     void giveUp(const char* what);

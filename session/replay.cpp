@@ -166,6 +166,14 @@ void Replay::togglePause()
     game.changed();
 }
 
+std::vector<ScriptLine> Replay::played() const
+{
+    std::vector<ScriptLine> done(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(next, lines.size())));
+    if (ticksPlayed > 0)
+        done.push_back(scriptEvent(LineKind::ticks, ticksPlayed));
+    return done;
+}
+
 bool Replay::playEvent()
 {
     const long before = events;

@@ -65,6 +65,13 @@ public:
     // at the end or when the replay had to stop.
     bool playEvent();
 
+    // The script, and the lines played up to where the replay stands: a run
+    // of ticks played in part as the ticks played.
+    const std::vector<ScriptLine>& script() const { return lines; }
+    std::vector<ScriptLine> played() const;
+    // The recorded time of the last event played.
+    double recordedTime() const { return recordedNow; }
+
     double speed() const { return pace; }
     bool paused() const { return held; }
     bool finished() const { return next >= lines.size(); }

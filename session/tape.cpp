@@ -296,6 +296,7 @@ void Tape::input(const ScriptLine& event)
     player.play(event);
 
     if (mayStart && (event.kind == LineKind::newGame || s.gameRunning != 0)) {
+        practice = false;
         session.endRecording(GameEnd::abandoned);
         recorder.startGame(prefs, seed);
         recorder.record(event);
@@ -341,6 +342,8 @@ void Tape::quit()
 
 std::string Tape::resume(const Reel& reel)
 {
+    // A practice game stays one when it goes on.
+    practice = !reel.lines.empty() && reel.lines.front().words == std::vector<std::string>{"#", "practice"};
     deck.replaying = true;
     std::string problem;
     for (std::size_t n = 0; n < reel.lines.size() && problem.empty(); ++n) {
@@ -434,10 +437,11 @@ void Tape::steer(Control control)
     }
 }
 
-std::string Tape::replayStatus() const
+std::string Tape::status() const
 {
+    const std::string& game = screen.snapshot().statusText;
     if (replay == nullptr)
-        return {};
+        return practice && game.empty() ? "Practice" : game;
     if (replayEnded)
         return screen.snapshot().statusText == "Game Over" ? "Game Over" : "Replay end";
     if (replay->shortened())
@@ -455,6 +459,28 @@ std::string Tape::replayStatus() const
     return "\u00d7" + std::to_string(static_cast<int>(pace)) + " " + where;
 }
 
-bool Tape::entersHighScores() const { return replay == nullptr && !deck.replaying && session.entersHighScores(engine.state().score); }
+bool Tape::entersHighScores() const
+{
+    return replay == nullptr && !deck.replaying && !practice && session.entersHighScores(engine.state().score);
+}
+
+void Tape::takeOver()
+{
+    if (replay == nullptr)
+        return;
+    const std::vector<ScriptLine> played = replay->played();
+    const std::int64_t lastMs = std::max<std::int64_t>(lastTime(played), static_cast<std::int64_t>(replay->recordedTime()));
+    replay.reset();
+    marks.clear();
+    replayEnded = false;
+    // The recorded game's generator deals on, as it would have.
+    deck.replaying = false;
+    practice = true;
+    session.recorder().startPractice(played, lastMs);
+    // A window that was open in the recording is not open now.
+    if (player.modalUp())
+        input(scriptEvent(LineKind::release));
+    Q_EMIT replayChanged();
+}
 
 } // namespace gravitix

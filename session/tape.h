@@ -120,6 +120,12 @@ public:
     void startReplay(std::vector<ScriptLine> lines);
     bool replaying() const { return replay != nullptr; }
 
+    // The player takes the replay over: from exactly where it stands the game
+    // is the player's, recorded as a practice game that starts with the
+    // replay's lines so far and never enters the table.
+    void takeOver();
+    bool practising() const { return practice; }
+
     // What a player does to a replay.
     enum class Control { holdOrGo, pieceBack, pieceOn, tenBack, tenOn, fromStart, toEnd, faster, slower };
     void steer(Control control);
@@ -129,8 +135,9 @@ public:
     // The events played so far, and in the whole recording.
     long eventsPlayed() const;
     long eventCount() const;
-    // What the status label shows during a replay in place of the game's status.
-    std::string replayStatus() const;
+    // What the status label shows: the game's status, or during a replay where
+    // it is and what it does, or "Practice" while a practice game runs.
+    std::string status() const;
     // Whether cues would sound now: not while a replay jumps.
     bool cuesHeard() const { return !seeking; }
 
@@ -173,6 +180,7 @@ private:
     std::vector<std::unique_ptr<ReplayMark>> marks;
     bool replayEnded = false;
     bool seeking = false;
+    bool practice = false;
     // Why the replay cannot be played past its last moment, if it cannot.
     std::string lastProblem;
 };

@@ -148,6 +148,11 @@ void FrmGravitix::replayKey(int key)
     case Qt::Key_Minus: tape.steer(Tape::Control::slower); break;
     case Qt::Key_Home: tape.steer(Tape::Control::fromStart); break;
     case Qt::Key_S: switchSound(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        tape.takeOver();
+        timerChanged();
+        break;
     case Qt::Key_Escape: endProgram(); break;
     default: break;
     }
@@ -330,7 +335,7 @@ void FrmGravitix::panelsChanged()
 void FrmGravitix::labelsChanged()
 {
     LScore->setText(QString::fromStdString(snapshot().scoreText));
-    LStatus->setText(QString::fromStdString(tape.replaying() ? tape.replayStatus() : snapshot().statusText));
+    LStatus->setText(QString::fromStdString(tape.status()));
 }
 
 void FrmGravitix::menusChanged()

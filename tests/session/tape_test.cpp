@@ -273,9 +273,9 @@ protected:
     // Steps through the replay to its end.
     static void stepToTheEnd(Rig& rig)
     {
-        for (int n = 0; n < 500 && rig.tape.replayStatus() != "Game Over"; ++n)
+        for (int n = 0; n < 500 && rig.tape.status() != "Game Over"; ++n)
             rig.tape.steer(Tape::Control::pieceOn);
-        ASSERT_EQ(rig.tape.replayStatus(), "Game Over");
+        ASSERT_EQ(rig.tape.status(), "Game Over");
     }
 
     QTemporaryDir played;
@@ -296,6 +296,39 @@ TEST_F(Replayed, ATopTenEndAsksNoNameAndWritesNothing)
     EXPECT_EQ(rig.session.preferencesFile().hiScores[1], 0);
     EXPECT_EQ(filesIn(placesIn(watched.path()).gamesDir), QStringList());
     EXPECT_EQ(filesIn(watched.path() + QStringLiteral("/config/GRVX/Gravitix")), QStringList());
+}
+
+// Taken over, the replay's game is the player's from exactly where it stood,
+// recorded as a practice game that replays to its score and never enters the table.
+TEST_F(Replayed, ATakenOverGameIsAPracticeGameOutOfTheTable)
+{
+    Rig rig(watched.path());
+    rig.tape.startReplay(recording.lines);
+    for (int n = 0; n < 3; ++n)
+        rig.tape.steer(Tape::Control::pieceOn);
+    for (int n = 0; n < 5; ++n)
+        rig.tape.steer(Tape::Control::faster);
+    const Snapshot atTakeOver = rig.snapshot();
+    const QueuedPiece next = rig.state().nextQueue.first;
+    rig.tape.takeOver();
+    EXPECT_FALSE(rig.tape.replaying());
+    EXPECT_EQ(rig.tape.status(), "Practice");
+    EXPECT_TRUE(rig.snapshot() == atTakeOver);
+    EXPECT_EQ(rig.state().nextQueue.first, next);
+    const QString file = rig.session.recorder().file();
+    ASSERT_FALSE(file.isEmpty());
+
+    // Played on to its end: a top-ten score, but no name and no table.
+    for (int n = 0; n < 2000 && rig.state().gameRunning != 0; ++n)
+        n % 3 == 2 ? rig.key(vk::space) : rig.tick();
+    ASSERT_EQ(rig.state().gameRunning, 0);
+    EXPECT_GT(rig.state().score, 0);
+    EXPECT_EQ(rig.namesAsked, 0);
+    EXPECT_EQ(rig.session.preferencesFile().hiScores[1], 0);
+    const QByteArray text = contents(file);
+    EXPECT_TRUE(text.startsWith("# practice\n")) << text.left(80).toStdString();
+    EXPECT_TRUE(text.endsWith("# end over\n"));
+    EXPECT_EQ(replayed(text).scoreText, rig.snapshot().scoreText);
 }
 
 TEST_F(Replayed, FromItsStartAgainItIsTheRecordedGame)

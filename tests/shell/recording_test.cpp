@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 namespace gravitix {
 namespace {
@@ -72,8 +73,11 @@ TEST(Replay, ItsKeysHoldStepRestartAndEndIt)
     QTest::keyClick(&window, Qt::Key_Right);
     EXPECT_EQ(dealt(window), 3);
     // The keys of the game do not reach it.
-    QTest::keyClick(&window, Qt::Key_Return);
+    const auto gridAfterThree = window.snapshot().grid;
+    QTest::keyClick(&window, Qt::Key_J);
+    QTest::keyClick(&window, Qt::Key_K);
     EXPECT_EQ(dealt(window), 3);
+    EXPECT_EQ(window.snapshot().grid, gridAfterThree);
     // Left goes back a piece, to the very picture shown then.
     QTest::keyClick(&window, Qt::Key_Left);
     EXPECT_EQ(dealt(window), 2);
@@ -142,6 +146,25 @@ TEST(Replay, TheMenusAndTheStatusSayWhatTheReplayDoes)
     EXPECT_EQ(window.engine().state().paused, 0);
     EXPECT_EQ(dealt(window), 4);
     EXPECT_FALSE(action(window, "miPause")->isChecked());
+}
+
+// Enter takes a replay over: the game is the player's, its keys and menus too.
+TEST(Replay, EnterTakesItOverAsAPracticeGame)
+{
+    GameWindow window;
+    applyDefaults(window);
+    window.startReplay(reel(sixDrops()));
+    window.show();
+    QTest::keyClick(&window, Qt::Key_Right);
+    const auto grid = window.snapshot().grid;
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(labelText(window, "LStatus"), "Practice");
+    EXPECT_EQ(window.snapshot().grid, grid);
+    for (const char* name : {"miNew", "miPause", "miPreferences", "miEraseHi"})
+        EXPECT_TRUE(action(window, name)->isEnabled()) << name;
+    EXPECT_TRUE(window.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_EQ(dealt(window), 3);
 }
 
 // A replayed game plays as the recording says, whatever the player's preferences
