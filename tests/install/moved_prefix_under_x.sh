@@ -22,6 +22,15 @@ start_sound_server
 export PULSE_SERVER=unix:$sound_socket
 start_x_server
 mkdir -p "$work/config" "$work/home" -m 700 "$work/run"
+# A table full of the highest scores: no game of the test asks for a name, so
+# no prompt comes up late, after the cue that ends the play below, to take the
+# keys meant for the menus.
+mkdir -p "$work/config/GRVX/Gravitix"
+{
+  for v in 1 1 1 1 1 1 1 1 0 1 0 1 1 1 1 2; do printf ' %s \r\n' "$v"; done
+  for _ in $(seq 10); do printf 'Best\r\n'; done
+  for _ in $(seq 10); do printf ' 2147483647 \r\n'; done
+} >"$work/config/GRVX/Gravitix/Gravitix.PRF"
 (
   cd /
   unset QT_SCALE_FACTOR WAYLAND_DISPLAY
@@ -36,6 +45,8 @@ wait_for 30 has_window 'Welcome to Gravitix' || fail "the moved copy shows no we
 press_keys "$(window_id 'Welcome to Gravitix')" Return
 wait_for 20 has_window 'Gravitix' || fail "no main window"
 main=$(window_id 'Gravitix')
+# Read at the start; the save below must write it anew.
+rm "$work/config/GRVX/Gravitix/Gravitix.PRF"
 press_keys "$main" Return s
 
 # Plays until a cue of the game is heard; a top-ten end is answered.
