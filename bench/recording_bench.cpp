@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "screen/screen.h"
 #include "session/session.h"
+#include "session/rehearsal.h"
 #include "session/tape.h"
 #include "tests/support/recording_hooks.h"
 
@@ -36,6 +37,7 @@ public:
     }
     void playCue(std::int16_t) override {}
     void recordHighScore() override {}
+    const GameState& state() const { return engine.state(); }
 
     Session session;
     Tape tape{session, engine, *this};
@@ -162,55 +164,69 @@ void flushWriteAndSync(benchmark::State& state)
 }
 BENCHMARK(flushWriteAndSync)->Unit(benchmark::kMicrosecond);
 
-// A jump in a replay of 60,000 events, to any event: a game with its pieces
-// steered and dropped, paused now and then for a thousand ticks.
+// A jump in a replay of 60,000 events, to any event: games one after another
+// in the large container, their pieces steered and dropped now and then, and
+// paused now and then for a thousand ticks.
+std::vector<ScriptLine> sixtyThousandEvents()
+{
+    Rehearsal game;
+    ScriptWriter writer;
+    std::int64_t ms = 0;
+    auto play = [&](const ScriptLine& event) {
+        writer.add(event, event.kind == LineKind::tick ? std::nullopt : std::optional(ms));
+        game.player.play(event);
+        ms += 17;
+    };
+    Preferences prefs = defaultPreferences();
+    prefs[slot::containerSize] = 2;
+    prefs[slot::initialBlocks] = 0;
+    play(prefsEvent(prefs));
+    play(scriptEvent(LineKind::seed, 5));
+    std::mt19937 rng(5);
+    const int keys[] = {vk::left, vk::right, 'J', 'L', 'I', 'U', 'O', vk::space};
+    for (long events = 0; events < 60000; ++events) {
+        if (game.state().gameRunning == 0) {
+            play(scriptEvent(LineKind::newGame));
+        } else if (events % 2000 == 1999) {
+            play(scriptEvent(LineKind::pause));
+            for (int n = 0; n < 1000; ++n)
+                play(scriptEvent(LineKind::tick));
+            events += 1000;
+            play(scriptEvent(LineKind::pause));
+        } else if (rng() % 6 == 0) {
+            play(scriptEvent(LineKind::key, static_cast<std::uint32_t>(keys[rng() % std::size(keys)])));
+        } else {
+            play(scriptEvent(LineKind::tick));
+        }
+    }
+    std::vector<ScriptLine> lines;
+    const std::string text = writer.finish();
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(parseScriptLine(std::string_view(text).substr(start, end - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
 void seekInSixtyThousandEvents(benchmark::State& state)
 {
-    QTemporaryDir played;
-    std::vector<ScriptLine> lines;
-    {
-        Rig rig(played.path());
-        std::mt19937 rng(5);
-        const int keys[] = {vk::left, vk::right, 'J', 'L', 'I', 'U', 'O'};
-        rig.tape.input(scriptEvent(LineKind::key, vk::enter));
-        for (long events = 0; events < 60000 && rig.engine.state().gameRunning != 0; ++events) {
-            if (events % 600 == 599) {
-                rig.tape.input(scriptEvent(LineKind::pause));
-                for (int n = 0; n < 1000; ++n)
-                    rig.tape.input(scriptEvent(LineKind::tick));
-                events += 1000;
-                rig.tape.input(scriptEvent(LineKind::pause));
-            } else if (rng() % 6 == 0) {
-                rig.tape.input(scriptEvent(LineKind::key, static_cast<std::uint32_t>(keys[rng() % std::size(keys)])));
-            } else {
-                rig.tape.input(scriptEvent(LineKind::tick));
-            }
-        }
-        lines = readScriptFile(rig.session.recorder().file()).lines;
-    }
     QTemporaryDir watched;
     Rig rig(watched.path());
-    rig.tape.startReplay(lines);
+    rig.tape.startReplay(sixtyThousandEvents());
     const long total = rig.tape.eventCount();
-    std::mt19937 rng(9);
+    std::mt19937 targets(9);
     for (auto _ : state)
-        rig.tape.seekEvent(static_cast<long>(rng() % static_cast<unsigned>(total + 1)));
+        rig.tape.seekEvent(static_cast<long>(targets() % static_cast<unsigned>(total + 1)));
     state.counters["events"] = static_cast<double>(total);
+    state.counters["pieces"] = static_cast<double>(rig.state().pieceStats[0]);
 }
 BENCHMARK(seekInSixtyThousandEvents)->Unit(benchmark::kMillisecond);
 
-// Starting a replay of the same length: reading nothing, keeping its moments.
+// Starting a replay of the same game: keeping its moments to jump to.
 void startReplayOfSixtyThousandEvents(benchmark::State& state)
 {
-    std::string script = "seed 5\nat 0\nnew\n";
-    for (int n = 0; n < 600; ++n)
-        script += "ticks 99\nat " + std::to_string(1000 * n + 500) + "\nkey 37\n";
-    std::vector<ScriptLine> lines;
-    for (std::size_t start = 0; start < script.size();) {
-        const std::size_t end = script.find('\n', start);
-        lines.push_back(parseScriptLine(std::string_view(script).substr(start, end - start)));
-        start = end + 1;
-    }
+    const std::vector<ScriptLine> lines = sixtyThousandEvents();
     QTemporaryDir watched;
     Rig rig(watched.path());
     for (auto _ : state)
