@@ -10,7 +10,8 @@ set(rules
   "prefs:engine,prefs"
   "session:engine,prefs,screen,script,session"
   "view:assets,screen,view"
-  "shell:engine,prefs,screen,script,session,shell,view"
+  "movie:movie"
+  "shell:engine,movie,prefs,screen,script,session,shell,view"
 )
 set(problems "")
 foreach(rule IN LISTS rules)

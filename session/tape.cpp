@@ -210,6 +210,10 @@ void Tape::showMoment(const ReplayMark& mark)
         engine.toggleSound();
 }
 
+bool Tape::playReplayEvent() { return replay != nullptr && replay->playEvent(); }
+
+double Tape::replayTime() const { return replay != nullptr ? replay->recordedTime() : 0; }
+
 long Tape::eventsPlayed() const { return replay != nullptr ? replay->position().events : 0; }
 
 long Tape::eventCount() const { return marks.empty() ? 0 : marks.back()->replay.events; }

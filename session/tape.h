@@ -129,6 +129,13 @@ public:
     // What a player does to a replay.
     enum class Control { holdOrGo, pieceBack, pieceOn, tenBack, tenOn, fromStart, toEnd, faster, slower };
     void steer(Control control);
+    // Plays the replay's next event at once, whatever its pace; false at its
+    // end. The recorded time of the last event played, in milliseconds.
+    bool playReplayEvent();
+    double replayTime() const;
+    // Why the replay stopped before its end, or nothing.
+    const std::string& replayProblem() const { return lastProblem; }
+
     // Shows the replay as it stood after `events` events (each tick of a run
     // counted), at once: from the nearest moment kept before it.
     void seekEvent(long events);

@@ -24,6 +24,8 @@ QList<QCommandLineOption> gameOptions()
          QStringLiteral("FILE")},
         {QStringLiteral("resume"), QStringLiteral("Go on with the last game that was cut short.")},
         {QStringLiteral("verify-table"), QStringLiteral("Replay the table's games and say whether each reaches its score.")},
+        {QStringLiteral("export"), QStringLiteral("Write a recorded game to OUT as an animated GIF."), QStringLiteral("FILE")},
+        {QStringLiteral("pace"), QStringLiteral("With --export: play it N times as fast (1 to 16)."), QStringLiteral("N")},
     };
 }
 
@@ -72,10 +74,17 @@ QString helpText()
     return text;
 }
 
-CommandLine mistake(const QString& what)
+// A command line that ends the run at once with this status and text.
+CommandLine ending(int status, const QString& out, const QString& err)
 {
-    return {2, QString(), QStringLiteral("%1: %2 Try '%1 --help'.\n").arg(programName, what), {}, false};
+    CommandLine end;
+    end.exitStatus = status;
+    end.out = out;
+    end.err = err;
+    return end;
 }
+
+CommandLine mistake(const QString& what) { return ending(2, QString(), QStringLiteral("%1: %2 Try '%1 --help'.\n").arg(programName, what)); }
 
 } // namespace
 
@@ -88,18 +97,34 @@ CommandLine readCommandLine(const QStringList& arguments)
     parser.addOptions(qtOptions());
     if (!parser.parse(arguments))
         return mistake(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return mistake(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+    // Only --export takes an argument of its own: where the picture goes.
+    const QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty() && !(parser.isSet(QStringLiteral("export")) && positional.size() == 1))
+        return mistake(QStringLiteral("Unexpected argument '%1'.").arg(positional.constLast()));
     if (parser.isSet(QStringLiteral("help")))
-        return {0, helpText(), QString(), {}, false};
+        return ending(0, helpText(), QString());
     if (parser.isSet(QStringLiteral("version")))
-        return {0, QStringLiteral("%1 %2\n").arg(programName, QStringLiteral(GRAVITIX_VERSION)), QString(), {}, false};
+        return ending(0, QStringLiteral("%1 %2\n").arg(programName, QStringLiteral(GRAVITIX_VERSION)), QString());
     CommandLine start;
     start.replay = parser.value(QStringLiteral("replay"));
     start.resume = parser.isSet(QStringLiteral("resume"));
     start.verifyTable = parser.isSet(QStringLiteral("verify-table"));
-    if (static_cast<int>(start.resume) + static_cast<int>(parser.isSet(QStringLiteral("replay"))) + static_cast<int>(start.verifyTable) > 1)
-        return mistake(QStringLiteral("--replay, --resume and --verify-table cannot go together."));
+    const bool exporting = parser.isSet(QStringLiteral("export"));
+    if (static_cast<int>(start.resume) + static_cast<int>(parser.isSet(QStringLiteral("replay"))) + static_cast<int>(start.verifyTable)
+            + static_cast<int>(exporting) > 1)
+        return mistake(QStringLiteral("--replay, --resume, --verify-table and --export cannot go together."));
+    if (exporting) {
+        start.exportFrom = parser.value(QStringLiteral("export"));
+        if (start.exportFrom.isEmpty() || positional.size() != 1)
+            return mistake(QStringLiteral("--export needs a recording and the file to write."));
+        start.exportTo = positional.constFirst();
+    }
+    if (parser.isSet(QStringLiteral("pace"))) {
+        bool number = false;
+        start.pace = parser.value(QStringLiteral("pace")).toDouble(&number);
+        if (!exporting || !number || !(start.pace >= 1 && start.pace <= 16))
+            return mistake(QStringLiteral("--pace needs --export and a number from 1 to 16."));
+    }
     if (parser.isSet(QStringLiteral("replay")) && start.replay.isEmpty())
         return mistake(QStringLiteral("--replay needs a file."));
     return start;

@@ -21,6 +21,10 @@ struct CommandLine {
     bool resume = false;
     // --verify-table: each place of the table held against its recording, no window.
     bool verifyTable = false;
+    // --export RECORDING OUT [--pace N]: the replay as an animated picture, no window.
+    QString exportFrom;
+    QString exportTo;
+    double pace = 1;
 };
 
 // Reads the arguments, the program's name first. It needs no QCoreApplication,

@@ -158,6 +158,8 @@ void FrmGravitix::replayKey(int key)
     }
 }
 
+QImage FrmGravitix::clientPicture() { return centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
 void FrmGravitix::replayChanged()
 {
     labelsChanged();

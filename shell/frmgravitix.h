@@ -5,6 +5,7 @@
 #include "session/tape.h"
 #include "view/tileset.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -51,6 +52,13 @@ public:
     // skips to the next piece, + and - change the pace, Home starts again and
     // Escape ends. Nothing is recorded or saved meanwhile.
     void startReplay(Reel reel);
+
+    // The replay, played by its caller event by event, and what the window
+    // shows meanwhile: for a replay written as an animated picture.
+    bool playReplayEvent() { return tape.playReplayEvent(); }
+    double replayTime() const { return tape.replayTime(); }
+    const std::string& replayProblem() const { return tape.replayProblem(); }
+    QImage clientPicture();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -2,6 +2,7 @@
 #include "session/session.h"
 #include "session/tape.h"
 #include "shell/commandline.h"
+#include "shell/export.h"
 #include "shell/frmgravitix.h"
 #include "shell/frmwelc.h"
 #include "shell/platform.h"
@@ -29,6 +30,21 @@ int printTableChecks(const gravitix::Session& session)
         allVerified = allVerified && check.verdict == Verdict::verified;
     }
     return allVerified ? 0 : 1;
+}
+
+// The replay drawn without a display, as the window draws it.
+int exportRecording(int argc, char* argv[], gravitix::Session& session, const gravitix::CommandLine& commandLine)
+{
+    gravitix::Reel reel = gravitix::findReplay(session, commandLine.exportFrom);
+    if (!reel.problem.empty()) {
+        std::fprintf(stderr, "gravitix: %s\n", reel.problem.c_str());
+        return reel.exitStatus;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    gravitix::FrmGravitix window(session);
+    window.startUp();
+    return gravitix::exportReplay(window, std::move(reel), commandLine.exportTo, commandLine.pace);
 }
 
 // A replay or a resumed game: the main window at once, without the welcome window.
@@ -60,6 +76,8 @@ int main(int argc, char* argv[])
     session.start();
     if (commandLine.verifyTable)
         return printTableChecks(session);
+    if (!commandLine.exportFrom.isEmpty())
+        return exportRecording(argc, argv, session, commandLine);
     const bool recorded = !commandLine.replay.isEmpty() || commandLine.resume;
     gravitix::Reel reel;
     if (recorded)

@@ -2,10 +2,11 @@
 
 # What building and playing the game need. Qt Multimedia brings Qt's sound
 # runtime with it: its backends and the PulseAudio client library. Qt's Wayland
-# platform serves a Wayland desktop without Xwayland.
+# platform serves a Wayland desktop without Xwayland. giflib writes a replay as
+# an animated picture.
 GRAVITIX_PLAY_PACKAGES=(
   cmake ninja-build g++
-  qt6-base-dev qt6-multimedia-dev libgl-dev qt6-wayland
+  qt6-base-dev qt6-multimedia-dev libgl-dev qt6-wayland libgif-dev
 )
 
 # What the tests need besides: GoogleTest and Google Benchmark, an X server, a

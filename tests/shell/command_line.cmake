@@ -83,6 +83,25 @@ if(NOT out STREQUAL "1\tAnn\t1234\tno recording\n")
   string(APPEND faults "  --verify-table of a place without a recording printed '${out}' and '${err}'\n")
 endif()
 
+# A replay written as a picture needs no display; a damaged recording exits 2
+# with its line, a picture that cannot be written exits 1 with the reason, and
+# neither leaves a file behind.
+file(WRITE "${WORK}/good.gxs" "seed 7\nat 0\nnew\nticks 30\nat 900\nkey 32\n")
+file(WRITE "${WORK}/bad.gxs" "seed 7\nat 0\nnew\nkey 999\n")
+run_game(0 --export "${WORK}/good.gxs" "${WORK}/good.gif")
+if(NOT EXISTS "${WORK}/good.gif")
+  string(APPEND faults "  --export wrote no picture: '${err}'\n")
+endif()
+run_game(2 --export "${WORK}/bad.gxs" "${WORK}/bad.gif")
+if(EXISTS "${WORK}/bad.gif" OR NOT err MATCHES "line 4")
+  string(APPEND faults "  --export of a damaged recording printed '${err}' or left a picture\n")
+endif()
+run_game(1 --export "${WORK}/good.gxs" "${WORK}/no such folder/out.gif")
+file(GLOB left "${WORK}/no such folder*")
+if(left OR NOT err MATCHES "cannot write")
+  string(APPEND faults "  --export to a folder that is not there printed '${err}' or left '${left}'\n")
+endif()
+
 if(NOT faults STREQUAL "")
   message(FATAL_ERROR "${GAME}:\n${faults}")
 endif()

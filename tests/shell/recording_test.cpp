@@ -5,7 +5,11 @@
 #include "session/tape.h"
 #include "tests/sim/shells.h"
 
+#include <gif_lib.h>
+
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
@@ -165,6 +169,71 @@ TEST(Replay, EnterTakesItOverAsAPracticeGame)
     EXPECT_TRUE(window.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
     QTest::keyClick(&window, Qt::Key_Space);
     EXPECT_EQ(dealt(window), 3);
+}
+
+// The last picture of a GIF, every frame drawn over the ones before it.
+QImage lastPictureOf(const QString& file)
+{
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(QFile::encodeName(file).constData(), &error);
+    if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
+        ADD_FAILURE() << "cannot read " << file.toStdString();
+        return {};
+    }
+    QImage picture(gif->SWidth, gif->SHeight, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    for (int n = 0; n < gif->ImageCount; ++n) {
+        const SavedImage& image = gif->SavedImages[n];
+        const ColorMapObject* map = image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
+        for (int y = 0; y < image.ImageDesc.Height; ++y)
+            for (int x = 0; x < image.ImageDesc.Width; ++x) {
+                const GifColorType c = map->Colors[image.RasterBits[y * image.ImageDesc.Width + x]];
+                picture.setPixel(image.ImageDesc.Left + x, image.ImageDesc.Top + y, qRgb(c.Red, c.Green, c.Blue));
+            }
+    }
+    DGifCloseFile(gif, &error);
+    return picture;
+}
+
+// A recording exported as a moving picture by the real program, without a
+// display: the same bytes every time, ending on the board the replay ends on.
+TEST(Export, TheSameRecordingGivesTheSameBytesEndingOnTheReplaysLastBoard)
+{
+    const QTemporaryDir folder;
+    const QString recording = folder.filePath(QStringLiteral("six.gxs"));
+    {
+        QFile out(recording);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(sixDrops()));
+    }
+    QByteArray exported[2];
+    for (int n = 0; n < 2; ++n) {
+        const QString picture = folder.filePath(QStringLiteral("six-%1.gif").arg(n));
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path());
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(GRAVITIX_PROGRAM_DIR "/gravitix"), {QStringLiteral("--export"), recording, picture, QStringLiteral("--pace"), QStringLiteral("16")});
+        ASSERT_TRUE(program.waitForFinished(120000));
+        ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        QFile in(picture);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        exported[n] = in.readAll();
+    }
+    EXPECT_EQ(exported[0], exported[1]);
+
+    GameWindow window;
+    applyDefaults(window);
+    window.startReplay(reel(sixDrops()));
+    window.show();
+    while (window.playReplayEvent()) {
+    }
+    const QRect board(178, 18, 156, 286);
+    const QImage expected = window.clientPicture().copy(board);
+    const QImage last = lastPictureOf(folder.filePath(QStringLiteral("six-0.gif"))).copy(board);
+    EXPECT_EQ(last, expected);
 }
 
 // A replayed game plays as the recording says, whatever the player's preferences
