@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -182,6 +183,23 @@ bool Recordings::isRecordingName(const QString& name)
 }
 
 QString Recordings::linksPath() const { return folder + QStringLiteral("/table-links"); }
+
+QStringList Recordings::games() const
+{
+    QStringList files;
+    const QStringList names = recordingNames(folder);
+    for (auto name = names.crbegin(); name != names.crend(); ++name)
+        files.push_back(folder + QLatin1Char('/') + *name);
+    return files;
+}
+
+bool Recordings::remove(const QString& file) const
+{
+    const QFileInfo info(file);
+    if (info.absolutePath() != QFileInfo(folder).absoluteFilePath() || !isRecordingName(info.fileName()) || info.isSymLink() || !info.isFile())
+        return false;
+    return QFile::remove(file);
+}
 
 QStringList Recordings::interruptedGames() const
 {

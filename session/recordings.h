@@ -52,6 +52,10 @@ public:
     QStringList interruptedGames() const;
     // The recordings without an end line, newest first, those a copy writes included.
     QStringList unendedGames() const;
+    // Every recording of the folder, newest first.
+    QStringList games() const;
+    // Deletes a recording of the folder (never another file, nor through a link).
+    bool remove(const QString& file) const;
 
     // A recording taken to go on with: its lock is held from here on, so that no
     // other copy of the game goes on with it too, and its text is read under the

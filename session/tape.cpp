@@ -8,8 +8,11 @@
 #include "session/session.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <utility>
 
@@ -138,6 +141,58 @@ Reel findInterruptedGame(const Session& session)
     if (heldElsewhere)
         return noReel("the game is already open");
     return noReel("no game was cut short, so there is none to resume");
+}
+
+namespace {
+
+// The places of the table by the recordings linked to them.
+std::map<QString, int> placesByFile(const Session& session)
+{
+    std::map<QString, int> places;
+    const PrefsFile& table = session.preferencesFile();
+    for (int place = placeCount; place >= 1; --place)
+        if (placeTaken(table, place))
+            if (const std::optional<QString> file = session.recordings().recordingOf(table.hiScores[static_cast<std::size_t>(place)],
+                                                                                      table.hiNames[static_cast<std::size_t>(place)]))
+                places[*file] = place;
+    return places;
+}
+
+} // namespace
+
+std::vector<GameSummary> listGames(const Session& session, int newest)
+{
+    const std::map<QString, int> places = placesByFile(session);
+    std::vector<GameSummary> games;
+    int recent = 0;
+    for (const QString& file : session.recordings().games()) {
+        const auto place = places.find(file);
+        if (place == places.end() && recent++ >= newest)
+            continue;
+        GameSummary game;
+        game.file = file;
+        game.started = QDateTime::fromString(QFileInfo(file).fileName().left(19), QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        game.started.setTimeZone(QTimeZone::utc());
+        const ScriptFile script = readScriptFile(file);
+        Rehearsal replayed;
+        replayed.play(script.lines);
+        game.score = labelValue(replayed.snapshot().scoreText);
+        game.pieces = replayed.state().pieceStats[0];
+        game.lengthMs = lastTime(script.lines);
+        game.practice = !script.lines.empty() && script.lines.front().words == std::vector<std::string>{"#", "practice"};
+        if (place != places.end()) {
+            game.place = place->second;
+            game.verified = game.score == session.preferencesFile().hiScores[static_cast<std::size_t>(game.place)];
+        }
+        games.push_back(std::move(game));
+    }
+    return games;
+}
+
+bool deleteGame(const Session& session, const QString& file)
+{
+    // A game of the table stays: it is what the table's score is checked against.
+    return !placesByFile(session).contains(file) && session.recordings().remove(file);
 }
 
 Tape::Tape(Session& session, Engine& engine, Screen& screen)

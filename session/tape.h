@@ -5,6 +5,7 @@
 #include "script/script_player.h"
 #include "session/recordings.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -76,6 +77,25 @@ struct TableCheck {
 std::vector<TableCheck> verifyTable(const Session& session);
 // Whether a place of the table holds an entry (an erased place's name is blank).
 bool placeTaken(const PrefsFile& table, int place);
+
+// A recording of the games folder, as the games window lists it.
+struct GameSummary {
+    QString file;
+    // When it started, in UTC, from its name.
+    QDateTime started;
+    // The score it reaches, its pieces dealt and its length as recorded.
+    std::int32_t score = 0;
+    int pieces = 0;
+    std::int64_t lengthMs = 0;
+    // Its place in the table, 0 when it has none, and whether it reaches the table's score.
+    int place = 0;
+    bool verified = false;
+    bool practice = false;
+};
+// The table's games and the last hundred recordings, newest first.
+std::vector<GameSummary> listGames(const Session& session, int newest = 100);
+// Deletes a recording that has no place in the table; false when it may not or cannot.
+bool deleteGame(const Session& session, const QString& file);
 
 // The recorded game. Every event that reaches the engine comes through it: it
 // is written to the game's recording, then played, so that the recording on

@@ -23,6 +23,8 @@ QList<QCommandLineOption> gameOptions()
          QStringLiteral("Show a recorded game again ('best': the table's best)."),
          QStringLiteral("FILE")},
         {QStringLiteral("resume"), QStringLiteral("Go on with the last game that was cut short.")},
+        {QStringLiteral("practice"), QStringLiteral("Play a recorded game again from its start, as practice."), QStringLiteral("FILE")},
+        {QStringLiteral("games"), QStringLiteral("Show the recorded games, to watch, take over, export or delete.")},
         {QStringLiteral("verify-table"), QStringLiteral("Replay the table's games and say whether each reaches its score.")},
         {QStringLiteral("export"), QStringLiteral("Write a recorded game to OUT as an animated GIF."), QStringLiteral("FILE")},
         {QStringLiteral("pace"), QStringLiteral("With --export: play it N times as fast (1 to 16)."), QStringLiteral("N")},
@@ -107,12 +109,19 @@ CommandLine readCommandLine(const QStringList& arguments)
         return ending(0, QStringLiteral("%1 %2\n").arg(programName, QStringLiteral(GRAVITIX_VERSION)), QString());
     CommandLine start;
     start.replay = parser.value(QStringLiteral("replay"));
+    if (parser.isSet(QStringLiteral("practice"))) {
+        start.replay = parser.value(QStringLiteral("practice"));
+        start.practice = true;
+    }
+    start.games = parser.isSet(QStringLiteral("games"));
     start.resume = parser.isSet(QStringLiteral("resume"));
     start.verifyTable = parser.isSet(QStringLiteral("verify-table"));
     const bool exporting = parser.isSet(QStringLiteral("export"));
-    if (static_cast<int>(start.resume) + static_cast<int>(parser.isSet(QStringLiteral("replay"))) + static_cast<int>(start.verifyTable)
-            + static_cast<int>(exporting) > 1)
-        return mistake(QStringLiteral("--replay, --resume, --verify-table and --export cannot go together."));
+    int starts = 0;
+    for (const char* option : {"replay", "practice", "resume", "verify-table", "export", "games"})
+        starts += parser.isSet(QString::fromLatin1(option)) ? 1 : 0;
+    if (starts > 1)
+        return mistake(QStringLiteral("--replay, --practice, --resume, --games, --verify-table and --export cannot go together."));
     if (exporting) {
         start.exportFrom = parser.value(QStringLiteral("export"));
         if (start.exportFrom.isEmpty() || positional.size() != 1)
@@ -125,7 +134,7 @@ CommandLine readCommandLine(const QStringList& arguments)
         if (!exporting || !number || !(start.pace >= 1 && start.pace <= 16))
             return mistake(QStringLiteral("--pace needs --export and a number from 1 to 16."));
     }
-    if (parser.isSet(QStringLiteral("replay")) && start.replay.isEmpty())
+    if ((parser.isSet(QStringLiteral("replay")) || start.practice) && start.replay.isEmpty())
         return mistake(QStringLiteral("--replay needs a file."));
     return start;
 }

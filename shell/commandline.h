@@ -19,6 +19,10 @@ struct CommandLine {
     QString replay;
     // --resume: the game that was cut short, where it stopped.
     bool resume = false;
+    // --practice FILE: a practice game from the start of a recording (in replay).
+    bool practice = false;
+    // --games: the games window alone.
+    bool games = false;
     // --verify-table: each place of the table held against its recording, no window.
     bool verifyTable = false;
     // --export RECORDING OUT [--pace N]: the replay as an animated picture, no window.

@@ -3,6 +3,7 @@
 #include "session/session.h"
 #include "shell/fabout.h"
 #include "shell/fpreferences.h"
+#include "shell/frmgames.h"
 #include "shell/frmhelp.h"
 #include "shell/frmhisc.h"
 #include "shell/keymap.h"
@@ -132,6 +133,22 @@ void FrmGravitix::startReplay(Reel reel)
     tape.startReplay(std::move(reel.lines));
     timerChanged();
     replayChanged();
+}
+
+void FrmGravitix::startPractice(Reel reel)
+{
+    startReplay(std::move(reel));
+    tape.takeOver();
+    timerChanged();
+}
+
+void FrmGravitix::showGames()
+{
+    const Hold held(*this);
+    if (gamesWindow == nullptr)
+        gamesWindow = new FrmGames(session, this);
+    gamesWindow->showGames();
+    gamesWindow->exec();
 }
 
 void FrmGravitix::replayKey(int key)
@@ -294,7 +311,9 @@ void FrmGravitix::closeEvent(QCloseEvent* event)
 
 void FrmGravitix::keyPressEvent(QKeyEvent* event)
 {
-    if (tape.replaying())
+    if (event->key() == Qt::Key_F3 && !tape.replaying())
+        showGames();
+    else if (tape.replaying())
         replayKey(event->key());
     else if (const std::optional<int> code = virtualKeyCode(*event))
         tape.input(scriptEvent(LineKind::key, static_cast<std::uint32_t>(*code)));

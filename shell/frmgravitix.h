@@ -24,6 +24,7 @@ class BoardView;
 class Fabout;
 class FPreferences;
 class FrmHelp;
+class FrmGames;
 class FrmHisc;
 class Session;
 class PreviewPanel;
@@ -48,6 +49,8 @@ public:
     // The game of a recording that was cut short, paused where it stopped; an
     // empty text, or why it cannot be resumed.
     std::string resumeGame(const Reel& reel);
+    // A practice game from the start of a recording: its replay taken over at once.
+    void startPractice(Reel reel);
     // Shows a recording at its recorded pace: Space holds and goes on, Right
     // skips to the next piece, + and - change the pace, Home starts again and
     // Escape ends. Nothing is recorded or saved meanwhile.
@@ -99,6 +102,8 @@ private:
     void showHighScores();
     void askEraseHighScores();
     void showAbout();
+    // The games window, by F3: the recorded games, to watch, take over, export or delete.
+    void showGames();
     // A failed save is told once; what was saved stays in memory all the same.
     void tellIfNotSaved(bool saved);
     // Asks whether to quit while a game runs, holding it; true to end the program.
@@ -128,6 +133,7 @@ private:
     QPointer<Fabout> about;
     QPointer<FPreferences> preferencesWindow;
     QPointer<FrmHisc> hiScoresWindow;
+    QPointer<FrmGames> gamesWindow;
     QPointer<FrmHelp> help;
     // The help page on show; it outlives the help windows, so a page is shown where it was left.
     std::int16_t helpPage = 1;

@@ -3,6 +3,7 @@
 #include "session/tape.h"
 #include "shell/commandline.h"
 #include "shell/export.h"
+#include "shell/frmgames.h"
 #include "shell/frmgravitix.h"
 #include "shell/frmwelc.h"
 #include "shell/platform.h"
@@ -48,10 +49,12 @@ int exportRecording(int argc, char* argv[], gravitix::Session& session, const gr
 }
 
 // A replay or a resumed game: the main window at once, without the welcome window.
-std::optional<int> openRecording(gravitix::FrmGravitix& window, bool resume, gravitix::Reel reel)
+std::optional<int> openRecording(gravitix::FrmGravitix& window, bool resume, bool practice, gravitix::Reel reel)
 {
     window.startUp();
-    if (!resume) {
+    if (practice) {
+        window.startPractice(std::move(reel));
+    } else if (!resume) {
         window.startReplay(std::move(reel));
     } else if (const std::string problem = window.resumeGame(reel); !problem.empty()) {
         const std::string message = "cannot resume " + QFile::encodeName(reel.file).toStdString() + ": " + problem;
@@ -98,10 +101,16 @@ int main(int argc, char* argv[])
         gravitix::showError(nullptr, QString::fromStdString("Gravitix cannot " + std::string(commandLine.resume ? "resume a game" : "show the replay") + ": " + reel.problem + "."));
         return reel.exitStatus;
     }
+    if (commandLine.games) {
+        gravitix::FrmGames games(session);
+        games.showGames();
+        games.exec();
+        return 0;
+    }
     // The main window comes first, hidden: the welcome window's start-up sets it up.
     gravitix::FrmGravitix window(session);
     if (recorded) {
-        if (const std::optional<int> status = openRecording(window, commandLine.resume, std::move(reel)))
+        if (const std::optional<int> status = openRecording(window, commandLine.resume, commandLine.practice, std::move(reel)))
             return *status;
         return QApplication::exec();
     }

@@ -255,6 +255,39 @@ TEST(Tape, TheTableIsVerifiedAgainstItsRecordings)
         EXPECT_EQ(checks[static_cast<std::size_t>(place)].verdict, TableCheck::Verdict::verified);
 }
 
+// The games window's list: newest first, the table's games with their places
+// and verdicts, the others only while among the newest; only those may go.
+TEST(Tape, GamesAreListedNewestFirstAndOnlyThoseOutOfTheTableMayGo)
+{
+    QTemporaryDir root;
+    Rig rig(root.path());
+    dropUntilOver(rig);
+    dropUntilOver(rig);
+    rig.key(vk::enter);
+    rig.tape.input(scriptEvent(LineKind::newGame));
+    rig.tick();
+    const std::vector<GameSummary> games = listGames(rig.session);
+    ASSERT_EQ(games.size(), 4u);
+    for (std::size_t n = 1; n < games.size(); ++n)
+        EXPECT_GT(games[n - 1].file, games[n].file);
+    EXPECT_EQ(games[0].place, 0);
+    EXPECT_EQ(games[1].place, 0);
+    EXPECT_NE(games[2].place, 0);
+    EXPECT_NE(games[3].place, 0);
+    EXPECT_TRUE(games[2].verified);
+    EXPECT_GT(games[3].pieces, 5);
+    EXPECT_GT(games[3].score, 0);
+    EXPECT_LE(std::abs(games[0].started.secsTo(QDateTime::currentDateTimeUtc())), 60);
+
+    // The newest one only, and the table's games whatever their age.
+    EXPECT_EQ(listGames(rig.session, 1).size(), 3u);
+    EXPECT_FALSE(deleteGame(rig.session, games[3].file));
+    EXPECT_TRUE(QFile::exists(games[3].file));
+    EXPECT_TRUE(deleteGame(rig.session, games[1].file));
+    EXPECT_FALSE(QFile::exists(games[1].file));
+    EXPECT_EQ(listGames(rig.session).size(), 3u);
+}
+
 // A replay shows the recorded game and nothing but it: a top-ten end asks no
 // name and writes nothing, and from its start again it is the same game.
 class Replayed : public ::testing::Test {

@@ -49,10 +49,13 @@ TEST(CommandLine, HelpAndVersionEndWithoutAWindow)
 TEST(CommandLine, HelpListsEveryOptionWithItsShortForm)
 {
     const QString help = readCommandLine(words("gravitix --help")).out;
-    for (const char* line : {"\n  -h, --help          Show this help and end.\n", "\n  -v, --version       Show the version and end.\n",
-                             "\n      --replay FILE   Show a recorded game again ('best': the table's best).\n",
-                             "\n      --resume        Go on with the last game that was cut short.\n",
-                             "\n      --verify-table  Replay the table's games and say whether each reaches its score.\n"})
+    for (const char* line : {"\n  -h, --help           Show this help and end.\n", "\n  -v, --version        Show the version and end.\n",
+                             "\n      --replay FILE    Show a recorded game again ('best': the table's best).\n",
+                             "\n      --resume         Go on with the last game that was cut short.\n",
+                             "\n      --practice FILE  Play a recorded game again from its start, as practice.\n",
+                             "\n      --games          Show the recorded games, to watch, take over, export or delete.\n",
+                             "\n      --verify-table   Replay the table's games and say whether each reaches its score.\n",
+                             "\n      --export FILE    Write a recorded game to OUT as an animated GIF.\n"})
         EXPECT_TRUE(help.contains(QString::fromLatin1(line))) << help.toStdString();
 }
 
@@ -97,8 +100,8 @@ TEST(CommandLine, AMistakeIsOneLineAndStatusTwo)
         {"gravitix --replay a.gxs b.gxs", "gravitix: Unexpected argument 'b.gxs'. Try 'gravitix --help'.\n"},
         {"gravitix --replay", "gravitix: Missing value after '--replay'. Try 'gravitix --help'.\n"},
         {"gravitix --replay=", "gravitix: --replay needs a file. Try 'gravitix --help'.\n"},
-        {"gravitix --replay best --resume", "gravitix: --replay, --resume and --verify-table cannot go together. Try 'gravitix --help'.\n"},
-        {"gravitix --verify-table --resume", "gravitix: --replay, --resume and --verify-table cannot go together. Try 'gravitix --help'.\n"},
+        {"gravitix --replay best --resume", "gravitix: --replay, --practice, --resume, --games, --verify-table and --export cannot go together. Try 'gravitix --help'.\n"},
+        {"gravitix --verify-table --resume", "gravitix: --replay, --practice, --resume, --games, --verify-table and --export cannot go together. Try 'gravitix --help'.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -3,6 +3,7 @@
 #include "engine/keycodes.h"
 #include "session/recordings.h"
 #include "session/tape.h"
+#include "shell/frmgames.h"
 #include "tests/sim/shells.h"
 
 #include <gif_lib.h>
@@ -13,7 +14,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
+#include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace gravitix {
 namespace {
@@ -234,6 +237,37 @@ TEST(Export, TheSameRecordingGivesTheSameBytesEndingOnTheReplaysLastBoard)
     const QImage expected = window.clientPicture().copy(board);
     const QImage last = lastPictureOf(folder.filePath(QStringLiteral("six-0.gif"))).copy(board);
     EXPECT_EQ(last, expected);
+}
+
+// The games window lists the recordings, newest first, and deletes one that
+// has no place in the table once the player says yes.
+TEST(Games, TheWindowListsTheGamesAndDeletesOneOutOfTheTable)
+{
+    GameWindow window;
+    applyDefaults(window);
+    const QString folder = window.session().places().gamesDir;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"20261201-100000-000.gxs", "20261202-100000-000.gxs"}) {
+        QFile out(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(sixDrops() + "# end quit\n"));
+    }
+    FrmGames games(window.session());
+    games.showGames();
+    auto* list = games.findChild<QTreeWidget*>(QStringLiteral("GamesList"));
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_TRUE(list->topLevelItem(0)->text(0).startsWith(QStringLiteral("2026-12-02")));
+    EXPECT_EQ(list->topLevelItem(0)->text(2), QString::number(drops + 1));
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("0:12"));
+    auto* remove = games.findChild<QPushButton*>(QStringLiteral("GDelete"));
+    ASSERT_TRUE(remove->isEnabled());
+    {
+        testing_support::Modals modals;
+        remove->click();
+        EXPECT_EQ(modals.messages.size(), 1u);
+    }
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/20261202-100000-000.gxs")));
 }
 
 // A replayed game plays as the recording says, whatever the player's preferences
