@@ -139,6 +139,8 @@ bool isRegular(const QString& file)
 ScriptFile parseScript(std::string_view bytes, const std::string& name)
 {
     ScriptFile script;
+    // Held for as long as it is shown: one line's worth a line, no more.
+    script.lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
@@ -148,6 +150,9 @@ ScriptFile parseScript(std::string_view bytes, const std::string& name)
         if (!text.empty() && text.back() == '\r')
             text.remove_suffix(1);
         script.lines.push_back(parseScriptLine(text));
+        // An event's spelling is not needed once read; a comment's words are.
+        if (script.lines.back().kind != LineKind::blank && script.lines.back().kind != LineKind::malformed)
+            std::vector<std::string>().swap(script.lines.back().words);
         if (script.lines.back().kind == LineKind::malformed) {
             script.problem = name + ": line " + std::to_string(script.lines.size()) + ": " + script.lines.back().reason;
             return script;
