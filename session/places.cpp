@@ -1,5 +1,7 @@
 #include "session/places.h"
 
+#include "session/settings.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -29,6 +31,7 @@ Places findPlaces(const Surroundings& s)
     Places places;
     const QString configHome = s.configHome.isEmpty() ? s.home + QStringLiteral("/.config") : s.configHome;
     places.dataDir = configHome + QStringLiteral("/GRVX");
+    places.settingsFile = settingsPath(configHome);
     const QString dataHome = s.dataHome.isEmpty() ? s.home + QStringLiteral("/.local/share") : s.dataHome;
     places.gamesDir = dataHome + QStringLiteral("/gravitix/games");
 
