@@ -23,6 +23,8 @@ QList<QCommandLineOption> gameOptions()
          QStringLiteral("Show a recorded game again ('best': the table's best)."),
          QStringLiteral("FILE")},
         {QStringLiteral("resume"), QStringLiteral("Go on with the last game that was cut short.")},
+        {QStringLiteral("settings"),
+         QStringLiteral("Change the game's own settings (F2 in the game): key repeat, pause when left, games cut short.")},
     };
 }
 
@@ -96,6 +98,9 @@ CommandLine readCommandLine(const QStringList& arguments)
     CommandLine start;
     start.replay = parser.value(QStringLiteral("replay"));
     start.resume = parser.isSet(QStringLiteral("resume"));
+    start.settings = parser.isSet(QStringLiteral("settings"));
+    if (start.settings && (start.resume || parser.isSet(QStringLiteral("replay"))))
+        return mistake(QStringLiteral("--settings goes with no other option of the game."));
     if (start.resume && parser.isSet(QStringLiteral("replay")))
         return mistake(QStringLiteral("--replay and --resume cannot go together."));
     if (parser.isSet(QStringLiteral("replay")) && start.replay.isEmpty())

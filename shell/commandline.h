@@ -19,6 +19,8 @@ struct CommandLine {
     QString replay;
     // --resume: the game that was cut short, where it stopped.
     bool resume = false;
+    // --settings: the game's own settings window, alone.
+    bool settings = false;
 };
 
 // Reads the arguments, the program's name first. It needs no QCoreApplication,

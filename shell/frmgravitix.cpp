@@ -3,6 +3,7 @@
 #include "session/session.h"
 #include "shell/fabout.h"
 #include "shell/fpreferences.h"
+#include "shell/fsettings.h"
 #include "shell/frmhelp.h"
 #include "shell/frmhisc.h"
 #include "shell/keymap.h"
@@ -14,6 +15,7 @@
 #include "view/twips.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <cstdio>
 #include <QResizeEvent>
 #include <QApplication>
@@ -91,6 +93,11 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, [this] { tape.input(scriptEvent(LineKind::tick)); });
+    repeatClock.start();
+    repeatTimer.setSingleShot(true);
+    repeatTimer.setTimerType(Qt::PreciseTimer);
+    connect(&repeatTimer, &QTimer::timeout, this, [this] { repeatKeys(); });
+    applySettings();
     connect(&tape, &Tape::replayChanged, this, [this] { replayChanged(); });
     connect(&tape, &Tape::replayFailed, this, [this](const QString& problem) { showError(this, problem); });
 
@@ -283,10 +290,73 @@ void FrmGravitix::closeEvent(QCloseEvent* event)
 
 void FrmGravitix::keyPressEvent(QKeyEvent* event)
 {
-    if (tape.replaying())
+    const bool ownRepeat = session.settings().ownKeyRepeat;
+    if (tape.replaying()) {
         replayKey(event->key());
-    else if (const std::optional<int> code = virtualKeyCode(*event))
-        tape.input(scriptEvent(LineKind::key, static_cast<std::uint32_t>(*code)));
+    } else if (event->key() == Qt::Key_F2 && !event->isAutoRepeat()) {
+        showSettings();
+    } else if (ownRepeat && event->isAutoRepeat()) {
+        // The game repeats its keys itself: the desktop's repeats are not for it.
+    } else if (const std::optional<int> code = virtualKeyCode(*event)) {
+        inputKey(*code);
+        if (ownRepeat && keyRepeat.press(*code))
+            scheduleRepeat();
+    }
+}
+
+void FrmGravitix::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat() && session.settings().ownKeyRepeat && !tape.replaying())
+        if (const std::optional<int> code = virtualKeyCode(*event)) {
+            for (const int move : keyRepeat.release(*code))
+                inputKey(move);
+            scheduleRepeat();
+        }
+    QMainWindow::keyReleaseEvent(event);
+}
+
+void FrmGravitix::inputKey(int code) { tape.input(scriptEvent(LineKind::key, static_cast<std::uint32_t>(code))); }
+
+void FrmGravitix::repeatKeys()
+{
+    for (const int move : keyRepeat.due())
+        inputKey(move);
+    scheduleRepeat();
+}
+
+void FrmGravitix::scheduleRepeat()
+{
+    const std::optional<std::int64_t> next = keyRepeat.nextDue();
+    if (!next) {
+        repeatTimer.stop();
+        return;
+    }
+    repeatTimer.start(static_cast<int>(std::max<std::int64_t>(0, *next - repeatClock.elapsed())));
+}
+
+void FrmGravitix::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Another program's window took the focus (our own dialogs hold the game
+    // themselves), or this one was minimised.
+    const bool left = (event->type() == QEvent::ActivationChange && !isActiveWindow()
+                       && QApplication::activeWindow() == nullptr)
+                      || (event->type() == QEvent::WindowStateChange && isMinimized());
+    if (left)
+        windowLeft();
+    else if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        keyRepeat.releaseAll();
+}
+
+void FrmGravitix::windowLeft()
+{
+    keyRepeat.releaseAll();
+    repeatTimer.stop();
+    const GameState& s = engine.state();
+    // Recorded as the menu's Pause is, and ended by a key as that one is.
+    if (session.settings().pauseOnFocusLoss && !tape.replaying() && s.gameRunning != 0 && s.paused == 0
+        && snapshot().pauseEnabled && QApplication::activeModalWidget() == nullptr)
+        switchPause();
 }
 
 bool FrmGravitix::eventFilter(QObject* watched, QEvent* event)
@@ -401,6 +471,26 @@ void FrmGravitix::showPreferences()
         preferencesWindow = new FPreferences(this, engine.state().defaultPrefs, accept, save);
     }
     preferencesWindow->openPreferencesDialog(engine.state().currentPrefs);
+}
+
+void FrmGravitix::showSettings()
+{
+    if (tape.replaying())
+        return;
+    const Hold held(*this);
+    if (settingsWindow == nullptr)
+        settingsWindow = new FSettings(this, [this](const Settings& settings) {
+            tellIfNotSaved(session.saveSettings(settings));
+            applySettings();
+        });
+    settingsWindow->openSettingsDialog(session.settings());
+}
+
+void FrmGravitix::applySettings()
+{
+    keyRepeat.setTiming(session.settings());
+    keyRepeat.releaseAll();
+    repeatTimer.stop();
 }
 
 void FrmGravitix::tellIfNotSaved(bool saved)

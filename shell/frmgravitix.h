@@ -2,9 +2,11 @@
 
 #include "engine/engine.h"
 #include "screen/screen.h"
+#include "session/keyrepeat.h"
 #include "session/tape.h"
 #include "view/tileset.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -22,6 +24,7 @@ namespace gravitix {
 class BoardView;
 class Fabout;
 class FPreferences;
+class FSettings;
 class FrmHelp;
 class FrmHisc;
 class Session;
@@ -54,6 +57,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -88,6 +93,17 @@ private:
     void askExit();
     void switchSound();
     void showPreferences();
+    // The game's own settings, on F2, which the design leaves free on every layout.
+    void showSettings();
+    // The settings in effect in this window.
+    void applySettings();
+    // A key for the game, on the one path every event takes.
+    void inputKey(int code);
+    // The game's own key repeat: the moves now due, and the wait for the next.
+    void repeatKeys();
+    void scheduleRepeat();
+    // The window was left: held keys let go, and the game paused when the player wants it.
+    void windowLeft();
     void showHighScores();
     void askEraseHighScores();
     void showAbout();
@@ -119,6 +135,10 @@ private:
     QAction* miEraseHi = nullptr;
     QPointer<Fabout> about;
     QPointer<FPreferences> preferencesWindow;
+    QPointer<FSettings> settingsWindow;
+    QElapsedTimer repeatClock;
+    KeyRepeat keyRepeat{[this] { return repeatClock.elapsed(); }};
+    QTimer repeatTimer;
     QPointer<FrmHisc> hiScoresWindow;
     QPointer<FrmHelp> help;
     // The help page on show; it outlives the help windows, so a page is shown where it was left.

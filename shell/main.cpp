@@ -4,6 +4,7 @@
 #include "shell/commandline.h"
 #include "shell/frmgravitix.h"
 #include "shell/frmwelc.h"
+#include "shell/fsettings.h"
 #include "shell/platform.h"
 #include "shell/windows.h"
 
@@ -64,6 +65,14 @@ int main(int argc, char* argv[])
     if (!reel.problem.empty()) {
         gravitix::showError(nullptr, QString::fromStdString("Gravitix cannot " + std::string(commandLine.resume ? "resume a game" : "show the replay") + ": " + reel.problem + "."));
         return reel.exitStatus;
+    }
+    if (commandLine.settings) {
+        gravitix::FSettings settings(nullptr, [&session](const gravitix::Settings& chosen) {
+            if (!session.saveSettings(chosen))
+                gravitix::showError(nullptr, QStringLiteral("Can't save."));
+        });
+        settings.openSettingsDialog(session.settings());
+        return 0;
     }
     // The main window comes first, hidden: the welcome window's start-up sets it up.
     gravitix::FrmGravitix window(session);

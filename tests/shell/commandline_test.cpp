@@ -51,7 +51,8 @@ TEST(CommandLine, HelpListsEveryOptionWithItsShortForm)
     const QString help = readCommandLine(words("gravitix --help")).out;
     for (const char* line : {"\n  -h, --help         Show this help and end.\n", "\n  -v, --version      Show the version and end.\n",
                              "\n      --replay FILE  Show a recorded game again ('best': the table's best).\n",
-                             "\n      --resume       Go on with the last game that was cut short.\n"})
+                             "\n      --resume       Go on with the last game that was cut short.\n",
+                             "\n      --settings     Change the game's own settings (F2 in the game)"})
         EXPECT_TRUE(help.contains(QString::fromLatin1(line))) << help.toStdString();
 }
 
@@ -62,11 +63,14 @@ TEST(CommandLine, ReplayAndResumeAreReadForTheStart)
         const char* line;
         const char* replay;
         bool resume;
+        bool settings;
     };
     const Case cases[] = {
-        {"gravitix --replay best", "best", false},
-        {"gravitix --replay=/tmp/a.gxs", "/tmp/a.gxs", false},
-        {"gravitix -platform xcb --resume", "", true},
+        {"gravitix --replay best", "best", false, false},
+        {"gravitix --replay=/tmp/a.gxs", "/tmp/a.gxs", false, false},
+        {"gravitix -platform xcb --resume", "", true, false},
+        {"gravitix --settings -platform xcb", "", false, true},
+        {"gravitix", "", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -74,6 +78,7 @@ TEST(CommandLine, ReplayAndResumeAreReadForTheStart)
         EXPECT_FALSE(commandLine.exitStatus.has_value()) << commandLine.err.toStdString();
         EXPECT_EQ(commandLine.replay, QString::fromLatin1(c.replay));
         EXPECT_EQ(commandLine.resume, c.resume);
+        EXPECT_EQ(commandLine.settings, c.settings);
     }
 }
 
@@ -97,6 +102,8 @@ TEST(CommandLine, AMistakeIsOneLineAndStatusTwo)
         {"gravitix --replay", "gravitix: Missing value after '--replay'. Try 'gravitix --help'.\n"},
         {"gravitix --replay=", "gravitix: --replay needs a file. Try 'gravitix --help'.\n"},
         {"gravitix --replay best --resume", "gravitix: --replay and --resume cannot go together. Try 'gravitix --help'.\n"},
+        {"gravitix --settings --resume", "gravitix: --settings goes with no other option of the game. Try 'gravitix --help'.\n"},
+        {"gravitix --replay=x --settings", "gravitix: --settings goes with no other option of the game. Try 'gravitix --help'.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The game's own settings in the real window, under a window manager:
+#  - with the game's own key repeat, a held Left goes to the wall by the game's
+#    clock (a move the desktop's repeat never makes), a held Down repeats, every
+#    move is recorded, and the recorded game replays to the very board played;
+#  - with pause-when-left on, activating another program's window pauses the
+#    game, recorded as Ctrl+P is; with it off, leaving records nothing.
+# Usage: controls_under_x.sh GRAVITIX_BINARY
+set -euo pipefail
+
+game=$1
+. "$(dirname "$0")/x_session.sh"
+
+games=$XDG_DATA_HOME/gravitix/games
+settings=$XDG_CONFIG_HOME/gravitix/settings.ini
+mkdir -p "$(dirname "$settings")"
+
+start_with() {
+  (
+    cd "$work"
+    unset QT_SCALE_FACTOR WAYLAND_DISPLAY
+    exec env QT_QPA_PLATFORM=xcb timeout 300 "$game" "$@" >"$work/game.log" 2>&1
+  ) &
+  game_pid=$!
+}
+newest_recording() { find "$games" -name "*.gxs" 2>/dev/null | sort | tail -n 1; }
+# How many lines of the newest recording are exactly this one.
+recorded() {
+  local file
+  file=$(newest_recording)
+  if [ -n "$file" ]; then grep -c -x "$1" "$file" || true; else echo 0; fi
+}
+# A new game in the main window, from the welcome window.
+new_game() {
+  start_with "$@"
+  wait_for 30 eval 'has_window "Welcome to Gravitix" || ! game_alive' || fail "no welcome window"
+  key_check "$(window_id 'Welcome to Gravitix')" "Return on the welcome window" "window_shown Gravitix" Return
+  main=$(window_id Gravitix)
+  press_keys "$main" Return
+  wait_for 30 eval '[ -n "$(newest_recording)" ]' || fail "no game started"
+}
+quit_game() {
+  press_keys "$main" ctrl+x
+  if wait_for 5 has_window 'GRAVITIX' 2>/dev/null; then press_keys "$(window_id 'GRAVITIX')" Return; fi
+  wait_for 20 eval '! game_alive' || fail "the game did not end"
+  game_pid=""
+}
+client_shot() {
+  read_geometry "$main"
+  timeout 10 import -window root "$work/root.png" || fail "cannot take a picture of the screen"
+  convert "$work/root.png" -crop "512x322+$X+$((Y + HEIGHT - 322))" -crop 156x286+178+18 +repage "$1"
+}
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
+
+start_x_server
+openbox --sm-disable >"$work/wm.log" 2>&1 &
+helper_pids+=($!)
+wait_for 20 eval 'timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+  fail "the window manager did not start: $(cat "$work/wm.log")"
+
+# --- Key repeat: held keys, recorded, replayed to the same board.
+printf '[Controls]\nOwnKeyRepeat=true\nSideDelay=0\nSideInterval=0\nDownDelay=50\nDownInterval=30\n' >"$settings"
+new_game
+give_keyboard "$main"
+timeout 5 xdotool keydown Left
+wait_for 60 eval '[ "$(recorded "key 36")" -ge 1 ]' || fail "a held Left did not go to the wall: $(cat "$(newest_recording)")"
+timeout 5 xdotool keyup Left
+timeout 5 xdotool keydown Down
+wait_for 60 eval '[ "$(recorded "key 40")" -ge 3 ]' || fail "a held Down did not repeat"
+timeout 5 xdotool keyup Down
+end=$((SECONDS + 120))
+until has_window 'GRAVITIX'; do
+  [ "$SECONDS" -lt "$end" ] || fail "the game did not end"
+  game_alive || fail "the game ended while playing"
+  press_keys "$main" space
+done
+press_keys "$(window_id 'GRAVITIX')" ctrl+a BackSpace
+timeout 10 xdotool type --delay 40 "Held"
+press_keys "$(window_id 'GRAVITIX')" Return
+wait_for 20 has_window 'Hi Scores' || fail "no table after the name"
+press_keys "$(window_id 'Hi Scores')" Return
+wait_for 20 no_window 'Hi Scores' || fail "the table stays up"
+client_shot "$work/played.png"
+quit_game
+
+start_with --replay best
+wait_for 30 has_window Gravitix || fail "no replay window"
+main=$(window_id Gravitix)
+press_keys "$main" plus plus plus plus
+replayed() { client_shot "$work/replayed.png" && same_picture "$work/played.png" "$work/replayed.png"; }
+wait_for 120 replayed || fail "the replay did not end on the played game's board"
+press_keys "$main" Escape
+wait_for 20 eval '! game_alive' || fail "Escape did not end the replay"
+game_pid=""
+
+# --- Leaving the window: another program's window takes the focus.
+xmessage -name other -geometry +0+0 "another program" >/dev/null 2>&1 &
+helper_pids+=($!)
+wait_for 20 eval '[ -n "$(timeout 5 xdotool search --onlyvisible --classname other 2>/dev/null)" ]' || fail "no other window"
+other=$(timeout 5 xdotool search --onlyvisible --classname other | head -n 1)
+for asked in false true; do
+  printf '[Play]\nPauseOnFocusLoss=%s\n' "$asked" >"$settings"
+  new_game
+  timeout 5 xdotool windowactivate --sync "$other" || fail "could not activate the other window"
+  if [ "$asked" = true ]; then
+    wait_for 30 eval '[ "$(recorded pause)" -eq 1 ]' || fail "leaving the window did not pause the game"
+  else
+    # Back, and the menu's pause: the one pause recorded is that one.
+    timeout 5 xdotool windowactivate --sync "$main" || fail "could not activate the game again"
+    press_keys "$main" ctrl+p
+    wait_for 30 eval '[ "$(recorded pause)" -ge 1 ]' || fail "Ctrl+P did not pause the game"
+    [ "$(recorded pause)" -eq 1 ] || fail "leaving the window paused the game without the setting"
+  fi
+  timeout 5 xdotool windowactivate --sync "$main" || fail "could not activate the game again"
+  quit_game
+done
+echo "controls under X: all checks passed"
