@@ -4,7 +4,10 @@
 #    clock (a move the desktop's repeat never makes), a held Down repeats, every
 #    move is recorded, and the recorded game replays to the very board played;
 #  - with pause-when-left on, activating another program's window pauses the
-#    game, recorded as Ctrl+P is; with it off, leaving records nothing.
+#    game, recorded as Ctrl+P is; with it off, leaving records nothing;
+#  - a game killed mid-game is offered back at the next start, and Yes goes on
+#    with it in the main window; a game quit mid-game is offered back only when
+#    the player keeps such games, and nothing is asked when the offer is off.
 # Usage: controls_under_x.sh GRAVITIX_BINARY
 set -euo pipefail
 
@@ -114,4 +117,45 @@ for asked in false true; do
   timeout 5 xdotool windowactivate --sync "$main" || fail "could not activate the game again"
   quit_game
 done
+# --- Games cut short, offered back.
+rm -f "$settings"
+new_game
+killed=$(newest_recording)
+kill -KILL "$(pgrep -P "$game_pid" -x gravitix)"
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+start_with
+wait_for 30 eval 'has_window GRAVITIX || has_window "Welcome to Gravitix"' || fail "nothing shown at start"
+has_window GRAVITIX || fail "the game killed mid-game was not offered back"
+press_keys "$(window_id GRAVITIX)" Return
+wait_for 30 has_window Gravitix || fail "Yes did not go on with the game"
+no_window 'Welcome to Gravitix' || fail "the welcome window came with the resumed game"
+main=$(window_id Gravitix)
+[ "$(newest_recording)" = "$killed" ] || fail "the resumed game is not recorded in its own file"
+quit_game
+tail -n 1 "$killed" | grep -qx '# end quit' || fail "the game quit after resuming did not end as quit: $(tail -n 2 "$killed")"
+
+for keep in false true; do
+  printf '[Play]\nKeepQuitGame=%s\n' "$keep" >"$settings"
+  new_game
+  quit_game
+  start_with
+  wait_for 30 eval 'has_window GRAVITIX || has_window "Welcome to Gravitix"' || fail "nothing shown at start"
+  if [ "$keep" = true ]; then
+    has_window GRAVITIX || fail "the game quit mid-game was not kept"
+    press_keys "$(window_id GRAVITIX)" Escape
+    wait_for 30 has_window 'Welcome to Gravitix' || fail "No did not go on to the welcome window"
+  else
+    has_window 'Welcome to Gravitix' && no_window GRAVITIX || fail "a game quit mid-game was offered back"
+  fi
+  stop_process "$game_pid"
+  game_pid=""
+done
+# The game kept above is not offered when the player turned the offer off.
+printf '[Play]\nOfferInterruptedGame=false\n' >"$settings"
+start_with
+wait_for 30 has_window 'Welcome to Gravitix' || fail "no welcome window"
+no_window GRAVITIX || fail "a game was offered back with the offer off"
+stop_process "$game_pid"
+game_pid=""
 echo "controls under X: all checks passed"
