@@ -112,24 +112,49 @@ std::optional<int> numberIn(const std::string& value)
 
 std::string valueText(const SettingField& field, const Settings& settings)
 {
-    return field.isSwitch ? (settings.*field.flag ? "true" : "false") : std::to_string(settings.*field.number);
+    return field.isSwitch ? (settings.*field.flag ? "true" : "false") : std::to_string(field.value(settings));
 }
 
 } // namespace
 
+int SettingField::value(const Settings& settings) const
+{
+    if (action >= 0)
+        return settings.keys[static_cast<std::size_t>(action)][static_cast<std::size_t>(slot)];
+    return isSwitch ? int(settings.*flag) : settings.*number;
+}
+
+void SettingField::set(Settings& settings, int value) const
+{
+    if (action >= 0)
+        settings.keys[static_cast<std::size_t>(action)][static_cast<std::size_t>(slot)] = value;
+    else if (isSwitch)
+        settings.*flag = value != 0;
+    else
+        settings.*number = value;
+}
+
 const std::vector<SettingField>& settingFields()
 {
-    static const std::vector<SettingField> fields = {
-        {"Controls/OwnKeyRepeat", 0, 1, true, nullptr, &Settings::ownKeyRepeat},
-        {"Controls/SideDelay", 0, 1000, false, &Settings::sideDelay, nullptr},
-        {"Controls/SideInterval", 0, 200, false, &Settings::sideInterval, nullptr},
-        {"Controls/DownDelay", 0, 1000, false, &Settings::downDelay, nullptr},
-        // Soft drop has no floor to go straight to: a repeat needs a pace.
-        {"Controls/DownInterval", 1, 200, false, &Settings::downInterval, nullptr},
-        {"Play/PauseOnFocusLoss", 0, 1, true, nullptr, &Settings::pauseOnFocusLoss},
-        {"Play/OfferInterruptedGame", 0, 1, true, nullptr, &Settings::offerInterruptedGame},
-        {"Play/KeepQuitGame", 0, 1, true, nullptr, &Settings::keepQuitGame},
-    };
+    static const std::vector<SettingField> fields = [] {
+        std::vector<SettingField> all = {
+            {"Controls/OwnKeyRepeat", 0, 1, true, nullptr, &Settings::ownKeyRepeat, -1, 0},
+            {"Controls/SideDelay", 0, 1000, false, &Settings::sideDelay, nullptr, -1, 0},
+            {"Controls/SideInterval", 0, 200, false, &Settings::sideInterval, nullptr, -1, 0},
+            {"Controls/DownDelay", 0, 1000, false, &Settings::downDelay, nullptr, -1, 0},
+            // Soft drop has no floor to go straight to: a repeat needs a pace.
+            {"Controls/DownInterval", 1, 200, false, &Settings::downInterval, nullptr, -1, 0},
+            {"Play/PauseOnFocusLoss", 0, 1, true, nullptr, &Settings::pauseOnFocusLoss, -1, 0},
+            {"Play/OfferInterruptedGame", 0, 1, true, nullptr, &Settings::offerInterruptedGame, -1, 0},
+            {"Play/KeepQuitGame", 0, 1, true, nullptr, &Settings::keepQuitGame, -1, 0},
+        };
+        // Keys/TurnLeft1 and Keys/TurnLeft2: a virtual-key code, 0 for none.
+        for (int action = 0; action < gameActionCount; ++action)
+            for (int slot = 0; slot < playerKeysPerAction; ++slot)
+                all.push_back({std::string("Keys/") + actionKey(static_cast<GameAction>(action)) + std::to_string(slot + 1),
+                               0, 255, false, nullptr, nullptr, action, slot});
+        return all;
+    }();
     return fields;
 }
 
@@ -158,10 +183,14 @@ SettingsRead readSettings(const std::string& bytes)
                                                                                    + std::to_string(known->highest)));
                 continue;
             }
-            if (known->isSwitch)
-                read.settings.*known->flag = *number != 0;
-            else
-                read.settings.*known->number = *number;
+            if (known->action >= 0 && *number != 0) {
+                const std::string refusal = keyRefusal(read.settings.keys, static_cast<GameAction>(known->action), *number);
+                if (!refusal.empty()) {
+                    read.problems.push_back(name + ": " + refusal);
+                    continue;
+                }
+            }
+            known->set(read.settings, *number);
         }
     return read;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/keybindings.h"
+
 #include <QString>
 
 #include <optional>
@@ -19,6 +21,8 @@ struct Settings {
     int sideInterval = 50;
     int downDelay = 100;
     int downInterval = 40;
+    // The player's own keys for the actions, beside the design's.
+    PlayerKeys keys{};
     // The game pauses when its window loses the focus or is minimised.
     bool pauseOnFocusLoss = false;
     // At start, a game cut short is offered back before the welcome window.
@@ -30,14 +34,19 @@ struct Settings {
 };
 
 // One setting of the file: its key ("Section/Name"), its range (0-1 for a
-// switch) and where it is kept.
+// switch) and where it is kept: a number, a switch, or one of the player's keys.
 struct SettingField {
-    const char* key;
+    std::string key;
     int lowest;
     int highest;
     bool isSwitch;
-    int Settings::*number;
-    bool Settings::*flag;
+    int Settings::*number = nullptr;
+    bool Settings::*flag = nullptr;
+    int action = -1;
+    int slot = 0;
+
+    int value(const Settings& settings) const;
+    void set(Settings& settings, int value) const;
 };
 const std::vector<SettingField>& settingFields();
 

@@ -297,9 +297,11 @@ void FrmGravitix::keyPressEvent(QKeyEvent* event)
         showSettings();
     } else if (ownRepeat && event->isAutoRepeat()) {
         // The game repeats its keys itself: the desktop's repeats are not for it.
-    } else if (const std::optional<int> code = virtualKeyCode(*event)) {
-        inputKey(*code);
-        if (ownRepeat && keyRepeat.press(*code))
+    } else if (const std::optional<int> pressed = virtualKeyCode(*event)) {
+        // A key of the player's own is played as the design's key of its action.
+        const int code = gameKeyFor(session.settings().keys, *pressed);
+        inputKey(code);
+        if (ownRepeat && keyRepeat.press(code))
             scheduleRepeat();
     }
 }
@@ -308,7 +310,7 @@ void FrmGravitix::keyReleaseEvent(QKeyEvent* event)
 {
     if (!event->isAutoRepeat() && session.settings().ownKeyRepeat && !tape.replaying())
         if (const std::optional<int> code = virtualKeyCode(*event)) {
-            for (const int move : keyRepeat.release(*code))
+            for (const int move : keyRepeat.release(gameKeyFor(session.settings().keys, *code)))
                 inputKey(move);
             scheduleRepeat();
         }

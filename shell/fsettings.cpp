@@ -1,14 +1,18 @@
 #include "shell/fsettings.h"
 
 #include "shell/captionframe.h"
+#include "shell/keymap.h"
+#include "shell/windows.h"
 #include "view/twips.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include <cstring>
+#include <optional>
 
 namespace gravitix {
 
@@ -17,7 +21,7 @@ namespace {
 const SettingField& fieldOf(const char* key)
 {
     for (const SettingField& field : settingFields())
-        if (std::strcmp(field.key, key) == 0)
+        if (field.key == key)
             return field;
     return settingFields().front();
 }
@@ -47,10 +51,65 @@ QSpinBox* addMilliseconds(QWidget* frame, const char* key, const char* caption, 
     return box;
 }
 
+// The name of the design's keys of an action, as the key table lists them.
+constexpr std::array<const char*, gameActionCount> designKeys = {
+    "Pad 4, 4, Left, J", "Pad 6, 6, Right, L", "Pad 7, 7, Home, U", "Pad 9, 9, Page Up, O", "Pad 2, 2, Down, M",
+    "Pad 0, 0, Insert, Space", "Pad 5, 5, Clear, K", "Pad 8, 8, Up, I", "Pad -, -, P", "Pad +, =, ;",
+};
+
+// A button that shows a player's key and takes the next key pressed on it:
+// Delete or Backspace clears it, Escape leaves it as it was.
+class KeyButton final : public QPushButton {
+public:
+    KeyButton(FSettings& dialog, GameAction action, int slot, QWidget* parent)
+        : QPushButton(parent), dialog(dialog), action(action), slot(slot)
+    {
+        connect(this, &QPushButton::clicked, this, [this] {
+            waiting = true;
+            shown = text();
+            setText(QStringLiteral("Press a key"));
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!waiting) {
+            QPushButton::keyPressEvent(event);
+            return;
+        }
+        const std::optional<int> code = virtualKeyCode(*event);
+        // A modifier alone waits for the key it goes with.
+        if (!code)
+            return;
+        waiting = false;
+        setText(shown);
+        if (event->key() == Qt::Key_Escape)
+            return;
+        const bool clear = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+        dialog.bindKey(action, slot, clear ? 0 : *code);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        if (waiting) {
+            waiting = false;
+            setText(shown);
+        }
+        QPushButton::focusOutEvent(event);
+    }
+
+private:
+    FSettings& dialog;
+    GameAction action;
+    int slot;
+    bool waiting = false;
+    QString shown;
+};
+
 } // namespace
 
 FSettings::FSettings(QWidget* parent, Accept onOk)
-    : FixedDialog(parent, QStringLiteral("Gravitix Settings"), 8520, 3840, Background::white), onOk(std::move(onOk))
+    : FixedDialog(parent, QStringLiteral("Gravitix Settings"), 8520, 7800, Background::white), onOk(std::move(onOk))
 {
     setObjectName(QStringLiteral("FSettings"));
     QPalette blackText = palette();
@@ -78,10 +137,28 @@ FSettings::FSettings(QWidget* parent, Accept onOk)
     offerInterruptedGame = addCheckBox(play, "OfferInterruptedGame", "&Offer a game cut short", 780);
     keepQuitGame = addCheckBox(play, "KeepQuitGame", "&Keep a game I quit", 1260);
 
+    auto* keysFrame = new CaptionFrame(QStringLiteral("Keys"), this);
+    keysFrame->setObjectName(QStringLiteral("Keys"));
+    keysFrame->setGeometry(twipRect(120, 3240, 8280, 3960));
+    for (int a = 0; a < gameActionCount; ++a) {
+        const auto action = static_cast<GameAction>(a);
+        const int top = 300 + 360 * a;
+        auto* name = new QLabel(QString::fromLatin1(actionName(action)), keysFrame);
+        name->setGeometry(twipRect(120, top + 45, 2280, 255));
+        auto* design = new QLabel(QString::fromLatin1(designKeys[static_cast<std::size_t>(a)]), keysFrame);
+        design->setGeometry(twipRect(2400, top + 45, 2520, 255));
+        for (int s = 0; s < playerKeysPerAction; ++s) {
+            auto* button = new KeyButton(*this, action, s, keysFrame);
+            button->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(actionKey(action))).arg(s + 1));
+            button->setGeometry(twipRect(4920 + 1680 * s, top, 1560, 330));
+            keyButtons[static_cast<std::size_t>(a)][static_cast<std::size_t>(s)] = button;
+        }
+    }
+
     auto addButton = [this](const char* name, const char* caption, int left) {
         auto* button = new QPushButton(QString::fromLatin1(caption), this);
         button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(twipRect(left, 3300, 1095, 375));
+        button->setGeometry(twipRect(left, 7320, 1095, 375));
         return button;
     };
     QPushButton* CPDefault = addButton("CPDefault", "D&efault", 120);
@@ -115,6 +192,29 @@ void FSettings::fill(const Settings& settings)
     pauseOnFocusLoss->setChecked(settings.pauseOnFocusLoss);
     offerInterruptedGame->setChecked(settings.offerInterruptedGame);
     keepQuitGame->setChecked(settings.keepQuitGame);
+    keys = settings.keys;
+    showKeys();
+}
+
+void FSettings::showKeys()
+{
+    for (std::size_t a = 0; a < keys.size(); ++a)
+        for (std::size_t s = 0; s < keys[a].size(); ++s)
+            keyButtons[a][s]->setText(keys[a][s] == 0 ? QStringLiteral("-") : QString::fromStdString(keyName(keys[a][s])));
+}
+
+void FSettings::bindKey(GameAction action, int slot, int code)
+{
+    int& place = keys[static_cast<std::size_t>(action)][static_cast<std::size_t>(slot)];
+    if (code != 0) {
+        const std::string refusal = keyRefusal(keys, action, code);
+        if (!refusal.empty()) {
+            showError(this, QString::fromStdString(refusal));
+            return;
+        }
+    }
+    place = code;
+    showKeys();
 }
 
 Settings FSettings::shown() const
@@ -128,6 +228,7 @@ Settings FSettings::shown() const
     settings.pauseOnFocusLoss = pauseOnFocusLoss->isChecked();
     settings.offerInterruptedGame = offerInterruptedGame->isChecked();
     settings.keepQuitGame = keepQuitGame->isChecked();
+    settings.keys = keys;
     return settings;
 }
 

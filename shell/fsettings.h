@@ -4,15 +4,17 @@
 
 #include "shell/fixeddialog.h"
 
+#include <array>
 #include <functional>
 
 class QCheckBox;
+class QPushButton;
 class QSpinBox;
 
 namespace gravitix {
 
 // The game's own settings, beside the design's preferences: a frame for the
-// controls and one for play. OK hands the settings on (to be saved and put in
+// controls, one for play and one for the player's own keys. OK hands the settings on (to be saved and put in
 // effect), Default refills the controls with the defaults, which keep the game
 // as designed; Cancel, Escape and the close box leave everything as it was.
 class FSettings : public FixedDialog {
@@ -28,8 +30,13 @@ public:
     // The settings as the controls show them.
     Settings shown() const;
 
+    // A player's key of the action: a key the game has for something else is
+    // refused with a message that names what has it. 0 clears it.
+    void bindKey(GameAction action, int slot, int code);
+
 private:
     void fill(const Settings& settings);
+    void showKeys();
 
     Accept onOk;
     Settings base;
@@ -41,6 +48,8 @@ private:
     QCheckBox* pauseOnFocusLoss = nullptr;
     QCheckBox* offerInterruptedGame = nullptr;
     QCheckBox* keepQuitGame = nullptr;
+    PlayerKeys keys{};
+    std::array<std::array<QPushButton*, playerKeysPerAction>, gameActionCount> keyButtons{};
 };
 
 } // namespace gravitix

@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 namespace gravitix {
 namespace {
@@ -120,6 +122,49 @@ TEST(SettingsWindow, LeavingTheWindowPausesOnlyWhenAskedFor)
         EXPECT_EQ(window.engine().state().paused, asked ? 1 : 0);
         EXPECT_EQ(action(window, "miPause")->isChecked(), asked);
     }
+}
+
+// A key of the player's own, set by pressing it on its button, moves as the
+// design's keys of its action do; a key the game keeps for something else is
+// refused with a message naming what has it; Default gives the design's keys back.
+TEST(SettingsWindow, APlayersKeyIsSetByPressingItAndRefusedWhenTaken)
+{
+    const ScopedConfigHome home;
+    GameWindow window;
+    startShownGame(window);
+    std::vector<QString> refusals;
+    QString shownAfterDefault;
+    whileModal([&] { QTest::keyClick(&window, Qt::Key_F2); },
+               [&](QWidget& dialog) {
+                   auto* left = dialog.findChild<QPushButton*>(QStringLiteral("Left1"));
+                   auto* drop = dialog.findChild<QPushButton*>(QStringLiteral("Drop2"));
+                   ASSERT_NE(left, nullptr);
+                   ASSERT_NE(drop, nullptr);
+                   left->click();
+                   QTest::keyClick(left, Qt::Key_A);
+                   EXPECT_EQ(left->text(), "A");
+                   for (const Qt::Key taken : {Qt::Key_A, Qt::Key_J, Qt::Key_T}) {
+                       drop->click();
+                       whileModal([&] { QTest::keyClick(drop, taken); },
+                                  [&](QWidget& box) {
+                                      refusals.push_back(static_cast<QMessageBox&>(box).text());
+                                      static_cast<QMessageBox&>(box).accept();
+                                  });
+                       EXPECT_EQ(drop->text(), "-");
+                   }
+                   dialog.findChild<QPushButton*>(QStringLiteral("CPDefault"))->click();
+                   shownAfterDefault = left->text();
+                   left->click();
+                   QTest::keyClick(left, Qt::Key_A);
+                   dialog.findChild<QPushButton*>(QStringLiteral("CPOK"))->click();
+               });
+    EXPECT_EQ(refusals, (std::vector<QString>{"That key is kept for left.", "That key is kept for left.",
+                                              "That key is reserved."}));
+    EXPECT_EQ(shownAfterDefault, "-");
+    const int start = pieceColumn(window);
+    QTest::keyClick(&window, Qt::Key_A);
+    EXPECT_EQ(pieceColumn(window), start - 1);
+    EXPECT_EQ(loadSettings(settingsPath(home.path())).keys[0][0], 'A');
 }
 
 } // namespace
