@@ -13,9 +13,10 @@ namespace {
 struct Layout {
     const char* soundDir;
     const char* audioModule;
+    const char* padsModule;
 };
-constexpr Layout installed{"../share/gravitix", "../lib/gravitix/libgravitix-audio.so"};
-constexpr Layout buildTree{"../sounds", "libgravitix-audio.so"};
+constexpr Layout installed{"../share/gravitix", "../lib/gravitix/libgravitix-audio.so", "../lib/gravitix/libgravitix-pads.so"};
+constexpr Layout buildTree{"../sounds", "libgravitix-audio.so", "libgravitix-pads.so"};
 
 bool holdsWaveFiles(const QString& folder) { return QFileInfo::exists(folder + QStringLiteral("SND00.WAV")); }
 
@@ -41,6 +42,7 @@ Places findPlaces(const Surroundings& s)
         && holdsWaveFiles(inside(s.executableDir, buildTree.soundDir) + QLatin1Char('/')))
         layout = buildTree;
     places.audioModule = inside(s.executableDir, layout.audioModule);
+    places.padsModule = inside(s.executableDir, layout.padsModule);
 
     const QString current = QDir::cleanPath(s.currentDir) + QLatin1Char('/');
     places.soundDir = holdsWaveFiles(current) ? current : inside(s.executableDir, layout.soundDir) + QLatin1Char('/');

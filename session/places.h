@@ -16,6 +16,8 @@ struct Places {
     QString gamesDir;
     // The game's own settings: the user's configuration folder followed by /gravitix/settings.ini.
     QString settingsFile;
+    // The gamepads' module, loaded when a pad is there.
+    QString padsModule;
 };
 
 // What the places are found from: the environment and the program's own location.

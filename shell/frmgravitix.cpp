@@ -8,6 +8,7 @@
 #include "shell/frmhisc.h"
 #include "shell/keymap.h"
 #include "shell/windows.h"
+#include "engine/keycodes.h"
 #include "view/board.h"
 #include "view/picture.h"
 #include "view/preview.h"
@@ -15,6 +16,7 @@
 #include "view/twips.h"
 
 #include <QCloseEvent>
+#include <QFileSystemWatcher>
 #include <algorithm>
 #include <cstdio>
 #include <QResizeEvent>
@@ -97,7 +99,15 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
     repeatTimer.setSingleShot(true);
     repeatTimer.setTimerType(Qt::PreciseTimer);
     connect(&repeatTimer, &QTimer::timeout, this, [this] { repeatKeys(); });
+    padRepeatTimer.setSingleShot(true);
+    padRepeatTimer.setTimerType(Qt::PreciseTimer);
+    connect(&padRepeatTimer, &QTimer::timeout, this, [this] {
+        for (const int move : padRepeat.due())
+            inputKey(move);
+        schedulePadRepeat();
+    });
     applySettings();
+    watchForPads();
     connect(&tape, &Tape::replayChanged, this, [this] { replayChanged(); });
     connect(&tape, &Tape::replayFailed, this, [this](const QString& problem) { showError(this, problem); });
 
@@ -484,13 +494,85 @@ void FrmGravitix::showSettings()
         settingsWindow = new FSettings(this, [this](const Settings& settings) {
             tellIfNotSaved(session.saveSettings(settings));
             applySettings();
-        });
+        }, session.places().padsModule);
     settingsWindow->openSettingsDialog(session.settings());
+}
+
+void FrmGravitix::watchForPads()
+{
+    if (padDevicePresent()) {
+        usePads(loadPads(session.places().padsModule));
+        return;
+    }
+    // A folder watch costs nothing until a device comes.
+    padWatcher = new QFileSystemWatcher({QStringLiteral("/dev/input")}, this);
+    connect(padWatcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (pads == nullptr && padDevicePresent())
+            usePads(loadPads(session.places().padsModule));
+    });
+}
+
+void FrmGravitix::usePads(std::unique_ptr<Pads> found)
+{
+    if (found == nullptr)
+        return;
+    pads = std::move(found);
+    if (padWatcher != nullptr)
+        padWatcher->deleteLater();
+    padWatcher = nullptr;
+    // A pad plugged in is seen at the next poll; a frame's time is far within a second.
+    connect(&padTimer, &QTimer::timeout, this, [this] { pollPads(); });
+    padTimer.start(16);
+}
+
+void FrmGravitix::pollPads()
+{
+    const bool active = isActiveWindow() && QApplication::activeModalWidget() == nullptr && !tape.replaying();
+    for (const PadEvent& event : pads->poll())
+        // Letting go always counts, so that nothing stays held.
+        if (active || !event.pressed)
+            padControl(event);
+    if (!active) {
+        padRepeat.releaseAll();
+        padRepeatTimer.stop();
+    }
+}
+
+void FrmGravitix::padControl(const PadEvent& event)
+{
+    if (event.control == PadControl::start) {
+        // Start starts a game as Enter does, and pauses one as Ctrl+P does.
+        if (event.pressed)
+            engine.state().gameRunning != 0 ? switchPause() : inputKey(vk::enter);
+        return;
+    }
+    static constexpr std::array<int, 10> keys = {vk::numpad(4), vk::numpad(6), vk::numpad(2), vk::numpad(5), vk::numpad(8),
+                                                 vk::subtract,   vk::add,       vk::numpad(7), vk::numpad(9), vk::numpad(0)};
+    const int code = keys[static_cast<std::size_t>(event.control)];
+    if (event.pressed) {
+        inputKey(code);
+        padRepeat.press(code);
+    } else {
+        for (const int move : padRepeat.release(code))
+            inputKey(move);
+    }
+    schedulePadRepeat();
+}
+
+void FrmGravitix::schedulePadRepeat()
+{
+    const std::optional<std::int64_t> next = padRepeat.nextDue();
+    if (!next) {
+        padRepeatTimer.stop();
+        return;
+    }
+    padRepeatTimer.start(static_cast<int>(std::max<std::int64_t>(0, *next - repeatClock.elapsed())));
 }
 
 void FrmGravitix::applySettings()
 {
     keyRepeat.setTiming(session.settings());
+    padRepeat.setTiming(session.settings());
     keyRepeat.releaseAll();
     repeatTimer.stop();
 }

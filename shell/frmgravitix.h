@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "screen/screen.h"
 #include "session/keyrepeat.h"
+#include "session/pads.h"
 #include "session/tape.h"
 #include "view/tileset.h"
 
@@ -17,6 +18,7 @@
 #include <cstdint>
 
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
 
 namespace gravitix {
@@ -104,6 +106,15 @@ private:
     void scheduleRepeat();
     // The window was left: held keys let go, and the game paused when the player wants it.
     void windowLeft();
+
+    // Gamepads: the module is loaded when a pad device shows up under
+    // /dev/input (or at once when one is there), then polled; a pad's input
+    // reaches the game only while this window is active.
+    void watchForPads();
+    void usePads(std::unique_ptr<Pads> found);
+    void pollPads();
+    void padControl(const PadEvent& event);
+    void schedulePadRepeat();
     void showHighScores();
     void askEraseHighScores();
     void showAbout();
@@ -139,6 +150,12 @@ private:
     QElapsedTimer repeatClock;
     KeyRepeat keyRepeat{[this] { return repeatClock.elapsed(); }};
     QTimer repeatTimer;
+    std::unique_ptr<Pads> pads;
+    QFileSystemWatcher* padWatcher = nullptr;
+    QTimer padTimer;
+    // A held direction of a pad repeats by the game's timing, whatever the keys do.
+    KeyRepeat padRepeat{[this] { return repeatClock.elapsed(); }};
+    QTimer padRepeatTimer;
     QPointer<FrmHisc> hiScoresWindow;
     QPointer<FrmHelp> help;
     // The help page on show; it outlives the help windows, so a page is shown where it was left.

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLibrary>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -108,8 +109,8 @@ private:
 
 } // namespace
 
-FSettings::FSettings(QWidget* parent, Accept onOk)
-    : FixedDialog(parent, QStringLiteral("Gravitix Settings"), 8520, 7800, Background::white), onOk(std::move(onOk))
+FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule)
+    : FixedDialog(parent, QStringLiteral("Gravitix Settings"), 8520, 9240, Background::white), onOk(std::move(onOk))
 {
     setObjectName(QStringLiteral("FSettings"));
     QPalette blackText = palette();
@@ -155,10 +156,26 @@ FSettings::FSettings(QWidget* parent, Accept onOk)
         }
     }
 
+    auto* padFrame = new CaptionFrame(QStringLiteral("Gamepad"), this);
+    padFrame->setObjectName(QStringLiteral("Gamepad"));
+    padFrame->setGeometry(twipRect(120, 7320, 8280, 1320));
+    // Loading the module tells whether SDL is there; it stays loaded, as it
+    // would once a pad is plugged in.
+    QLibrary module(padsModule);
+    auto* mapping = new QLabel(
+        module.load() ? QStringLiteral("D-pad and left stick: move and down, up turns right. X / B: turn left / right.\n"
+                                       "Y / Back: mirror left-right / top-bottom. LB / RB: to the left / right wall.\n"
+                                       "A and the triggers: drop. Start: new game, pause. Held moves repeat as set above.")
+                      : QStringLiteral("No pad library on this machine: gamepads need SDL 2 (libsdl2)."),
+        padFrame);
+    mapping->setObjectName(QStringLiteral("PadMapping"));
+    mapping->setGeometry(twipRect(120, 270, 8040, 960));
+    mapping->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     auto addButton = [this](const char* name, const char* caption, int left) {
         auto* button = new QPushButton(QString::fromLatin1(caption), this);
         button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(twipRect(left, 7320, 1095, 375));
+        button->setGeometry(twipRect(left, 8760, 1095, 375));
         return button;
     };
     QPushButton* CPDefault = addButton("CPDefault", "D&efault", 120);

@@ -14,7 +14,8 @@ class QSpinBox;
 namespace gravitix {
 
 // The game's own settings, beside the design's preferences: a frame for the
-// controls, one for play and one for the player's own keys. OK hands the settings on (to be saved and put in
+// controls, one for play, one for the player's own keys and one that shows
+// what a gamepad's buttons do, or that this machine has no pad library. OK hands the settings on (to be saved and put in
 // effect), Default refills the controls with the defaults, which keep the game
 // as designed; Cancel, Escape and the close box leave everything as it was.
 class FSettings : public FixedDialog {
@@ -22,7 +23,7 @@ class FSettings : public FixedDialog {
 
 public:
     using Accept = std::function<void(const Settings&)>;
-    FSettings(QWidget* parent, Accept onOk);
+    FSettings(QWidget* parent, Accept onOk, const QString& padsModule);
 
     // Shows the dialog modally, starting from the settings in effect.
     void openSettingsDialog(const Settings& current);

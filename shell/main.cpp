@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
         gravitix::FSettings settings(nullptr, [&session](const gravitix::Settings& chosen) {
             if (!session.saveSettings(chosen))
                 gravitix::showError(nullptr, QStringLiteral("Can't save."));
-        });
+        }, session.places().padsModule);
         settings.openSettingsDialog(session.settings());
         return 0;
     }
