@@ -145,6 +145,7 @@ const std::vector<SettingField>& settingFields()
             // Soft drop has no floor to go straight to: a repeat needs a pace.
             {"Controls/DownInterval", 1, 200, false, &Settings::downInterval, nullptr, -1, 0},
             {"Play/PauseOnFocusLoss", 0, 1, true, nullptr, &Settings::pauseOnFocusLoss, -1, 0},
+            {"Play/PauseOnLockOrSleep", 0, 1, true, nullptr, &Settings::pauseOnLockOrSleep, -1, 0},
             {"Play/OfferInterruptedGame", 0, 1, true, nullptr, &Settings::offerInterruptedGame, -1, 0},
             {"Play/KeepQuitGame", 0, 1, true, nullptr, &Settings::keepQuitGame, -1, 0},
         };

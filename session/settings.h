@@ -25,6 +25,8 @@ struct Settings {
     PlayerKeys keys{};
     // The game pauses when its window loses the focus or is minimised.
     bool pauseOnFocusLoss = false;
+    // The game pauses when the screen locks or the machine goes to sleep.
+    bool pauseOnLockOrSleep = false;
     // At start, a game cut short is offered back before the welcome window.
     bool offerInterruptedGame = true;
     // A game the player quits mid-game is kept to be offered back too.

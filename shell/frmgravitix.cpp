@@ -7,6 +7,7 @@
 #include "shell/frmhelp.h"
 #include "shell/frmhisc.h"
 #include "shell/keymap.h"
+#include "shell/leavewatch.h"
 #include "shell/windows.h"
 #include "engine/keycodes.h"
 #include "view/board.h"
@@ -108,6 +109,10 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
     });
     applySettings();
     watchForPads();
+    connect(new LeaveWatch(this), &LeaveWatch::left, this, [this] {
+        if (this->session.settings().pauseOnLockOrSleep)
+            pauseLeftGame();
+    });
     connect(&tape, &Tape::replayChanged, this, [this] { replayChanged(); });
     connect(&tape, &Tape::replayFailed, this, [this](const QString& problem) { showError(this, problem); });
 
@@ -364,10 +369,17 @@ void FrmGravitix::windowLeft()
 {
     keyRepeat.releaseAll();
     repeatTimer.stop();
+    if (session.settings().pauseOnFocusLoss)
+        pauseLeftGame();
+}
+
+void FrmGravitix::pauseLeftGame()
+{
     const GameState& s = engine.state();
-    // Recorded as the menu's Pause is, and ended by a key as that one is.
-    if (session.settings().pauseOnFocusLoss && !tape.replaying() && s.gameRunning != 0 && s.paused == 0
-        && snapshot().pauseEnabled && QApplication::activeModalWidget() == nullptr)
+    // Recorded as the menu's Pause is, and ended by a key as that one is; a
+    // window of the game's own holds the game already.
+    if (!tape.replaying() && s.gameRunning != 0 && s.paused == 0 && snapshot().pauseEnabled
+        && QApplication::activeModalWidget() == nullptr)
         switchPause();
 }
 

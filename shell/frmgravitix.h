@@ -106,6 +106,8 @@ private:
     void scheduleRepeat();
     // The window was left: held keys let go, and the game paused when the player wants it.
     void windowLeft();
+    // Pauses a running game the player has left, as Ctrl+P does.
+    void pauseLeftGame();
 
     // Gamepads: the module is loaded when a pad device shows up under
     // /dev/input (or at once when one is there), then polled; a pad's input

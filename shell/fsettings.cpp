@@ -135,8 +135,9 @@ FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule)
     play->setObjectName(QStringLiteral("Play"));
     play->setGeometry(twipRect(4800, 120, 3600, 3000));
     pauseOnFocusLoss = addCheckBox(play, "PauseOnFocusLoss", "&Pause when the game is left", 300);
-    offerInterruptedGame = addCheckBox(play, "OfferInterruptedGame", "&Offer a game cut short", 780);
-    keepQuitGame = addCheckBox(play, "KeepQuitGame", "&Keep a game I quit", 1260);
+    pauseOnLockOrSleep = addCheckBox(play, "PauseOnLockOrSleep", "Pause on screen &lock or sleep", 780);
+    offerInterruptedGame = addCheckBox(play, "OfferInterruptedGame", "&Offer a game cut short", 1260);
+    keepQuitGame = addCheckBox(play, "KeepQuitGame", "&Keep a game I quit", 1740);
 
     auto* keysFrame = new CaptionFrame(QStringLiteral("Keys"), this);
     keysFrame->setObjectName(QStringLiteral("Keys"));
@@ -207,6 +208,7 @@ void FSettings::fill(const Settings& settings)
     for (QSpinBox* box : {sideDelay, sideInterval, downDelay, downInterval})
         box->setEnabled(settings.ownKeyRepeat);
     pauseOnFocusLoss->setChecked(settings.pauseOnFocusLoss);
+    pauseOnLockOrSleep->setChecked(settings.pauseOnLockOrSleep);
     offerInterruptedGame->setChecked(settings.offerInterruptedGame);
     keepQuitGame->setChecked(settings.keepQuitGame);
     keys = settings.keys;
@@ -243,6 +245,7 @@ Settings FSettings::shown() const
     settings.downDelay = downDelay->value();
     settings.downInterval = downInterval->value();
     settings.pauseOnFocusLoss = pauseOnFocusLoss->isChecked();
+    settings.pauseOnLockOrSleep = pauseOnLockOrSleep->isChecked();
     settings.offerInterruptedGame = offerInterruptedGame->isChecked();
     settings.keepQuitGame = keepQuitGame->isChecked();
     settings.keys = keys;

@@ -47,6 +47,7 @@ private:
     QSpinBox* downDelay = nullptr;
     QSpinBox* downInterval = nullptr;
     QCheckBox* pauseOnFocusLoss = nullptr;
+    QCheckBox* pauseOnLockOrSleep = nullptr;
     QCheckBox* offerInterruptedGame = nullptr;
     QCheckBox* keepQuitGame = nullptr;
     PlayerKeys keys{};

@@ -5,6 +5,9 @@
 #    move is recorded, and the recorded game replays to the very board played;
 #  - with pause-when-left on, activating another program's window pauses the
 #    game, recorded as Ctrl+P is; with it off, leaving records nothing;
+#  - with pause-on-lock-or-sleep on, the login manager's PrepareForSleep and
+#    the screen saver's ActiveChanged on private buses pause the game; off,
+#    they change nothing;
 #  - a game killed mid-game is offered back at the next start, and Yes goes on
 #    with it in the main window; a game quit mid-game is offered back only when
 #    the player keeps such games, and nothing is asked when the offer is off.
@@ -117,6 +120,40 @@ for asked in false true; do
   timeout 5 xdotool windowactivate --sync "$main" || fail "could not activate the game again"
   quit_game
 done
+# --- The screen locks, the machine sleeps: signals on private buses.
+for bus in session system; do
+  dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/$bus-bus" >"$work/$bus-bus.log" 2>&1 &
+  helper_pids+=($!)
+  wait_for 20 test -S "$XDG_RUNTIME_DIR/$bus-bus" || fail "no private $bus bus"
+done
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/session-bus
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/system-bus
+signals=(
+  "--bus=$DBUS_SYSTEM_BUS_ADDRESS /org/freedesktop/login1 org.freedesktop.login1.Manager.PrepareForSleep"
+  "--session /org/freedesktop/ScreenSaver org.freedesktop.ScreenSaver.ActiveChanged"
+)
+for asked in false true; do
+  for signal in "${signals[@]}"; do
+    printf '[Play]\nPauseOnLockOrSleep=%s\n' "$asked" >"$settings"
+    new_game
+    # The game listens once its window is up; the signal is sent until it is heard or, unasked, once.
+    # shellcheck disable=SC2086
+    send() { timeout 5 dbus-send --type=signal $signal boolean:true; }
+    if [ "$asked" = true ]; then
+      wait_for 30 eval 'send && [ "$(recorded pause)" -ge 1 ]' || fail "$signal did not pause the game"
+      [ "$(recorded pause)" -eq 1 ] || fail "$signal paused and went on"
+    else
+      send || fail "could not send $signal"
+      press_keys "$main" ctrl+p
+      wait_for 30 eval '[ "$(recorded pause)" -ge 1 ]' || fail "Ctrl+P did not pause the game"
+      [ "$(recorded pause)" -eq 1 ] || fail "$signal paused the game without the setting"
+    fi
+    quit_game
+  done
+done
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/no-bus
+unset DBUS_SYSTEM_BUS_ADDRESS
+
 # --- Games cut short, offered back.
 rm -f "$settings"
 new_game
