@@ -30,7 +30,7 @@ using namespace gravitix;
 class Rig final : public Screen {
 public:
     explicit Rig(const QString& root)
-        : Screen(engine), session(Places{root + QStringLiteral("/GRVX"), QString(), QString(), root + QStringLiteral("/games")})
+        : Screen(engine), session(Places{root + QStringLiteral("/GRVX"), QString(), QString(), root + QStringLiteral("/games"), QString(), QString()})
     {
         session.start();
         tape.startUp();

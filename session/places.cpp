@@ -1,5 +1,7 @@
 #include "session/places.h"
 
+#include "session/settings.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,9 +13,10 @@ namespace {
 struct Layout {
     const char* soundDir;
     const char* audioModule;
+    const char* padsModule;
 };
-constexpr Layout installed{"../share/gravitix", "../lib/gravitix/libgravitix-audio.so"};
-constexpr Layout buildTree{"../sounds", "libgravitix-audio.so"};
+constexpr Layout installed{"../share/gravitix", "../lib/gravitix/libgravitix-audio.so", "../lib/gravitix/libgravitix-pads.so"};
+constexpr Layout buildTree{"../sounds", "libgravitix-audio.so", "libgravitix-pads.so"};
 
 bool holdsWaveFiles(const QString& folder) { return QFileInfo::exists(folder + QStringLiteral("SND00.WAV")); }
 
@@ -29,6 +32,7 @@ Places findPlaces(const Surroundings& s)
     Places places;
     const QString configHome = s.configHome.isEmpty() ? s.home + QStringLiteral("/.config") : s.configHome;
     places.dataDir = configHome + QStringLiteral("/GRVX");
+    places.settingsFile = settingsPath(configHome);
     const QString dataHome = s.dataHome.isEmpty() ? s.home + QStringLiteral("/.local/share") : s.dataHome;
     places.gamesDir = dataHome + QStringLiteral("/gravitix/games");
 
@@ -38,6 +42,7 @@ Places findPlaces(const Surroundings& s)
         && holdsWaveFiles(inside(s.executableDir, buildTree.soundDir) + QLatin1Char('/')))
         layout = buildTree;
     places.audioModule = inside(s.executableDir, layout.audioModule);
+    places.padsModule = inside(s.executableDir, layout.padsModule);
 
     const QString current = QDir::cleanPath(s.currentDir) + QLatin1Char('/');
     places.soundDir = holdsWaveFiles(current) ? current : inside(s.executableDir, layout.soundDir) + QLatin1Char('/');

@@ -14,6 +14,10 @@ struct Places {
     QString audioModule;
     // The recordings of played games: the user's data folder followed by /gravitix/games.
     QString gamesDir;
+    // The game's own settings: the user's configuration folder followed by /gravitix/settings.ini.
+    QString settingsFile;
+    // The gamepads' module, loaded when a pad is there.
+    QString padsModule;
 };
 
 // What the places are found from: the environment and the program's own location.

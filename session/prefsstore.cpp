@@ -26,19 +26,15 @@ std::optional<PrefsFile> updatePreferencesFile(const QString& dataDir, const Pre
     // A data folder that was never set up would put the file at the root.
     if (dataDir.isEmpty())
         return std::nullopt;
-    const QString folder = dataDir + QStringLiteral("/Gravitix");
-    // A failure here is left to the write.
-    QDir().mkpath(folder);
-    const FolderLock lock(localPath(folder));
-    if (!lock.isHeld())
-        return std::nullopt;
-    const std::string path = localPath(preferencesPath(dataDir));
-    if (!replaceableTarget(path, true))
-        return std::nullopt;
-    PrefsFile content = readFileAt(path).value_or(fallback);
-    change(content);
+    PrefsFile content;
     // A link to the file is followed, as the player may keep it elsewhere.
-    if (!replaceFile(path, preferencesFileBytes(content), true))
+    const std::optional<std::string> written
+        = updateFile(localPath(preferencesPath(dataDir)), largestFile, [&](const std::optional<std::string>& bytes) {
+              content = (bytes ? readPreferencesFile(*bytes) : std::nullopt).value_or(fallback);
+              change(content);
+              return preferencesFileBytes(content);
+          });
+    if (!written)
         return std::nullopt;
     return content;
 }

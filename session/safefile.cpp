@@ -1,5 +1,6 @@
 #include "session/safefile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -198,6 +199,23 @@ FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds patien
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+std::optional<std::string> updateFile(const std::string& path, off_t limit,
+                                      const std::function<std::string(const std::optional<std::string>&)>& change)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    // A failure here is left to the write.
+    QDir().mkpath(QFile::decodeName(folder.c_str()));
+    const FolderLock lock(folder);
+    if (!lock.isHeld() || !replaceableTarget(path, true))
+        return std::nullopt;
+    const FileBytes old = readRegularFile(path, true, limit);
+    std::string bytes = change(old.bytes);
+    if (!replaceFile(path, bytes, true))
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace gravitix

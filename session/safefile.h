@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -60,6 +61,14 @@ FileBytes readRegularFile(const std::string& path, bool followLinks, off_t limit
 bool replaceFile(const std::string& path, const std::string& bytes, bool followLinks);
 // The file replaceFile would replace, or nullopt when it would refuse.
 std::optional<std::string> replaceableTarget(const std::string& path, bool followLinks);
+
+// One save of a file that another copy of the game may save at the same moment:
+// under the lock of the file's folder (made when missing) the file is read
+// afresh and `change` turns what it holds now (nullopt when it cannot be read)
+// into the new bytes, which replace it as replaceFile does, a link followed.
+// The bytes written, or nullopt when nothing was saved.
+std::optional<std::string> updateFile(const std::string& path, off_t limit,
+                                      const std::function<std::string(const std::optional<std::string>&)>& change);
 
 // The lock of a folder while it lives: every copy of the game takes it to
 // change what the folder holds. Waits a little for another copy to finish.

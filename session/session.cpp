@@ -18,6 +18,14 @@ void Session::start()
     const std::optional<PrefsFile> loaded = loadPreferencesFile(where.dataDir);
     saved = loaded.value_or(defaultPrefsFile());
     startPrefs = loaded ? std::optional(loaded->savedPrefs) : std::nullopt;
+    if (!where.settingsFile.isEmpty())
+        own = loadSettings(where.settingsFile);
+}
+
+bool Session::saveSettings(const Settings& settings)
+{
+    const Settings before = std::exchange(own, settings);
+    return !where.settingsFile.isEmpty() && gravitix::saveSettings(where.settingsFile, before, settings);
 }
 
 bool Session::save(const std::function<void(PrefsFile&)>& change)

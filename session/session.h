@@ -4,6 +4,7 @@
 #include "prefs/prefsfile.h"
 #include "session/places.h"
 #include "session/recordings.h"
+#include "session/settings.h"
 
 #include <QString>
 
@@ -33,6 +34,11 @@ public:
     void start();
     // The saved preferences of the file read at the start; nullopt when there was none.
     const std::optional<Preferences>& preferencesRead() const { return startPrefs; }
+
+    // The game's own settings, as read at the start or last saved.
+    const Settings& settings() const { return own; }
+    // Keeps them in memory whether or not they reached the file; false when not.
+    bool saveSettings(const Settings& settings);
 
     // The saved preferences and the high-score table, as last read or saved.
     const PrefsFile& preferencesFile() const { return saved; }
@@ -71,6 +77,7 @@ private:
     GameRecorder gameRecorder{games};
     std::optional<Preferences> startPrefs;
     PrefsFile saved = defaultPrefsFile();
+    Settings own;
     QString playerName = QStringLiteral("Anonymous");
     std::unique_ptr<Audio> audio;
     bool soundOutputAsked = false;

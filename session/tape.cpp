@@ -395,7 +395,10 @@ void Tape::switchSound() { engine.toggleSound(); }
 
 void Tape::quit()
 {
-    // The player's quit: the game, if one runs, is not to be resumed.
+    // The player's quit: the game, if one runs, is not to be resumed, unless the
+    // player wants such games kept as a game cut short is.
+    if (session.settings().keepQuitGame && engine.state().gameRunning != 0)
+        return;
     session.endRecording(GameEnd::quit);
 }
 

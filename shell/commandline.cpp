@@ -28,6 +28,8 @@ QList<QCommandLineOption> gameOptions()
         {QStringLiteral("verify-table"), QStringLiteral("Replay the table's games and say whether each reaches its score.")},
         {QStringLiteral("export"), QStringLiteral("Write a recorded game to OUT as an animated GIF."), QStringLiteral("FILE")},
         {QStringLiteral("pace"), QStringLiteral("With --export: play it N times as fast (1 to 16)."), QStringLiteral("N")},
+        {QStringLiteral("settings"),
+         QStringLiteral("Change the game's own settings (F2 in the game): key repeat, pause when left, games cut short.")},
     };
 }
 
@@ -116,12 +118,13 @@ CommandLine readCommandLine(const QStringList& arguments)
     start.games = parser.isSet(QStringLiteral("games"));
     start.resume = parser.isSet(QStringLiteral("resume"));
     start.verifyTable = parser.isSet(QStringLiteral("verify-table"));
+    start.settings = parser.isSet(QStringLiteral("settings"));
     const bool exporting = parser.isSet(QStringLiteral("export"));
     int starts = 0;
-    for (const char* option : {"replay", "practice", "resume", "verify-table", "export", "games"})
+    for (const char* option : {"replay", "practice", "resume", "verify-table", "export", "games", "settings"})
         starts += parser.isSet(QString::fromLatin1(option)) ? 1 : 0;
     if (starts > 1)
-        return mistake(QStringLiteral("--replay, --practice, --resume, --games, --verify-table and --export cannot go together."));
+        return mistake(QStringLiteral("--replay, --practice, --resume, --games, --settings, --verify-table and --export cannot go together."));
     if (exporting) {
         start.exportFrom = parser.value(QStringLiteral("export"));
         if (start.exportFrom.isEmpty() || positional.size() != 1)

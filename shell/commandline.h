@@ -29,6 +29,8 @@ struct CommandLine {
     QString exportFrom;
     QString exportTo;
     double pace = 1;
+    // --settings: the game's own settings window, alone.
+    bool settings = false;
 };
 
 // Reads the arguments, the program's name first. It needs no QCoreApplication,

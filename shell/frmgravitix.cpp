@@ -4,10 +4,13 @@
 #include "shell/fabout.h"
 #include "shell/fpreferences.h"
 #include "shell/frmgames.h"
+#include "shell/fsettings.h"
 #include "shell/frmhelp.h"
 #include "shell/frmhisc.h"
 #include "shell/keymap.h"
+#include "shell/leavewatch.h"
 #include "shell/windows.h"
+#include "engine/keycodes.h"
 #include "view/board.h"
 #include "view/picture.h"
 #include "view/preview.h"
@@ -15,6 +18,8 @@
 #include "view/twips.h"
 
 #include <QCloseEvent>
+#include <QFileSystemWatcher>
+#include <algorithm>
 #include <cstdio>
 #include <QResizeEvent>
 #include <QApplication>
@@ -92,6 +97,23 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, [this] { tape.input(scriptEvent(LineKind::tick)); });
+    repeatClock.start();
+    repeatTimer.setSingleShot(true);
+    repeatTimer.setTimerType(Qt::PreciseTimer);
+    connect(&repeatTimer, &QTimer::timeout, this, [this] { repeatKeys(); });
+    padRepeatTimer.setSingleShot(true);
+    padRepeatTimer.setTimerType(Qt::PreciseTimer);
+    connect(&padRepeatTimer, &QTimer::timeout, this, [this] {
+        for (const int move : padRepeat.due())
+            inputKey(move);
+        schedulePadRepeat();
+    });
+    applySettings();
+    watchForPads();
+    connect(new LeaveWatch(this), &LeaveWatch::left, this, [this] {
+        if (this->session.settings().pauseOnLockOrSleep)
+            pauseLeftGame();
+    });
     connect(&tape, &Tape::replayChanged, this, [this] { replayChanged(); });
     connect(&tape, &Tape::replayFailed, this, [this](const QString& problem) { showError(this, problem); });
 
@@ -311,12 +333,84 @@ void FrmGravitix::closeEvent(QCloseEvent* event)
 
 void FrmGravitix::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F3 && !tape.replaying())
-        showGames();
-    else if (tape.replaying())
+    const bool ownRepeat = session.settings().ownKeyRepeat;
+    if (tape.replaying()) {
         replayKey(event->key());
-    else if (const std::optional<int> code = virtualKeyCode(*event))
-        tape.input(scriptEvent(LineKind::key, static_cast<std::uint32_t>(*code)));
+    } else if (event->key() == Qt::Key_F2 && !event->isAutoRepeat()) {
+        showSettings();
+    } else if (event->key() == Qt::Key_F3 && !event->isAutoRepeat()) {
+        showGames();
+    } else if (ownRepeat && event->isAutoRepeat()) {
+        // The game repeats its keys itself: the desktop's repeats are not for it.
+    } else if (const std::optional<int> pressed = virtualKeyCode(*event)) {
+        // A key of the player's own is played as the design's key of its action.
+        const int code = gameKeyFor(session.settings().keys, *pressed);
+        inputKey(code);
+        if (ownRepeat && keyRepeat.press(code))
+            scheduleRepeat();
+    }
+}
+
+void FrmGravitix::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat() && session.settings().ownKeyRepeat && !tape.replaying())
+        if (const std::optional<int> code = virtualKeyCode(*event)) {
+            for (const int move : keyRepeat.release(gameKeyFor(session.settings().keys, *code)))
+                inputKey(move);
+            scheduleRepeat();
+        }
+    QMainWindow::keyReleaseEvent(event);
+}
+
+void FrmGravitix::inputKey(int code) { tape.input(scriptEvent(LineKind::key, static_cast<std::uint32_t>(code))); }
+
+void FrmGravitix::repeatKeys()
+{
+    for (const int move : keyRepeat.due())
+        inputKey(move);
+    scheduleRepeat();
+}
+
+void FrmGravitix::scheduleRepeat()
+{
+    const std::optional<std::int64_t> next = keyRepeat.nextDue();
+    if (!next) {
+        repeatTimer.stop();
+        return;
+    }
+    repeatTimer.start(static_cast<int>(std::max<std::int64_t>(0, *next - repeatClock.elapsed())));
+}
+
+void FrmGravitix::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Another program's window took the focus (our own dialogs hold the game
+    // themselves), or this one was minimised.
+    const bool left = (event->type() == QEvent::ActivationChange && !isActiveWindow()
+                       && QApplication::activeWindow() == nullptr)
+                      || (event->type() == QEvent::WindowStateChange && isMinimized());
+    if (left)
+        windowLeft();
+    else if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        keyRepeat.releaseAll();
+}
+
+void FrmGravitix::windowLeft()
+{
+    keyRepeat.releaseAll();
+    repeatTimer.stop();
+    if (session.settings().pauseOnFocusLoss)
+        pauseLeftGame();
+}
+
+void FrmGravitix::pauseLeftGame()
+{
+    const GameState& s = engine.state();
+    // Recorded as the menu's Pause is, and ended by a key as that one is; a
+    // window of the game's own holds the game already.
+    if (!tape.replaying() && s.gameRunning != 0 && s.paused == 0 && snapshot().pauseEnabled
+        && QApplication::activeModalWidget() == nullptr)
+        switchPause();
 }
 
 bool FrmGravitix::eventFilter(QObject* watched, QEvent* event)
@@ -435,6 +529,98 @@ void FrmGravitix::showPreferences()
         preferencesWindow = new FPreferences(this, engine.state().defaultPrefs, accept, save);
     }
     preferencesWindow->openPreferencesDialog(engine.state().currentPrefs);
+}
+
+void FrmGravitix::showSettings()
+{
+    if (tape.replaying())
+        return;
+    const Hold held(*this);
+    if (settingsWindow == nullptr)
+        settingsWindow = new FSettings(this, [this](const Settings& settings) {
+            tellIfNotSaved(session.saveSettings(settings));
+            applySettings();
+        }, session.places().padsModule);
+    settingsWindow->openSettingsDialog(session.settings());
+}
+
+void FrmGravitix::watchForPads()
+{
+    if (padDevicePresent()) {
+        usePads(loadPads(session.places().padsModule));
+        return;
+    }
+    // A folder watch costs nothing until a device comes.
+    padWatcher = new QFileSystemWatcher({QStringLiteral("/dev/input")}, this);
+    connect(padWatcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (pads == nullptr && padDevicePresent())
+            usePads(loadPads(session.places().padsModule));
+    });
+}
+
+void FrmGravitix::usePads(std::unique_ptr<Pads> found)
+{
+    if (found == nullptr)
+        return;
+    pads = std::move(found);
+    if (padWatcher != nullptr)
+        padWatcher->deleteLater();
+    padWatcher = nullptr;
+    // A pad plugged in is seen at the next poll; a frame's time is far within a second.
+    connect(&padTimer, &QTimer::timeout, this, [this] { pollPads(); });
+    padTimer.start(16);
+}
+
+void FrmGravitix::pollPads()
+{
+    const bool active = isActiveWindow() && QApplication::activeModalWidget() == nullptr && !tape.replaying();
+    for (const PadEvent& event : pads->poll())
+        // Letting go always counts, so that nothing stays held.
+        if (active || !event.pressed)
+            padControl(event);
+    if (!active) {
+        padRepeat.releaseAll();
+        padRepeatTimer.stop();
+    }
+}
+
+void FrmGravitix::padControl(const PadEvent& event)
+{
+    if (event.control == PadControl::start) {
+        // Start starts a game as Enter does, and pauses one as Ctrl+P does.
+        if (event.pressed)
+            engine.state().gameRunning != 0 ? switchPause() : inputKey(vk::enter);
+        return;
+    }
+    static constexpr std::array<int, 10> keys = {vk::numpad(4), vk::numpad(6), vk::numpad(2), vk::numpad(5), vk::numpad(8),
+                                                 vk::subtract,   vk::add,       vk::numpad(7), vk::numpad(9), vk::numpad(0)};
+    const int code = keys[static_cast<std::size_t>(event.control)];
+    if (event.pressed) {
+        inputKey(code);
+        padRepeat.press(code);
+    } else {
+        for (const int move : padRepeat.release(code))
+            inputKey(move);
+    }
+    schedulePadRepeat();
+}
+
+void FrmGravitix::schedulePadRepeat()
+{
+    const std::optional<std::int64_t> next = padRepeat.nextDue();
+    if (!next) {
+        padRepeatTimer.stop();
+        return;
+    }
+    padRepeatTimer.start(static_cast<int>(std::max<std::int64_t>(0, *next - repeatClock.elapsed())));
+}
+
+void FrmGravitix::applySettings()
+{
+    keyRepeat.setTiming(session.settings());
+    padRepeat.setTiming(session.settings());
+    keyRepeat.releaseAll();
+    repeatTimer.stop();
 }
 
 void FrmGravitix::tellIfNotSaved(bool saved)

@@ -2,9 +2,12 @@
 
 #include "engine/engine.h"
 #include "screen/screen.h"
+#include "session/keyrepeat.h"
+#include "session/pads.h"
 #include "session/tape.h"
 #include "view/tileset.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -16,6 +19,7 @@
 #include <cstdint>
 
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
 
 namespace gravitix {
@@ -23,6 +27,7 @@ namespace gravitix {
 class BoardView;
 class Fabout;
 class FPreferences;
+class FSettings;
 class FrmHelp;
 class FrmGames;
 class FrmHisc;
@@ -65,6 +70,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -99,6 +106,28 @@ private:
     void askExit();
     void switchSound();
     void showPreferences();
+    // The game's own settings, on F2, which the design leaves free on every layout.
+    void showSettings();
+    // The settings in effect in this window.
+    void applySettings();
+    // A key for the game, on the one path every event takes.
+    void inputKey(int code);
+    // The game's own key repeat: the moves now due, and the wait for the next.
+    void repeatKeys();
+    void scheduleRepeat();
+    // The window was left: held keys let go, and the game paused when the player wants it.
+    void windowLeft();
+    // Pauses a running game the player has left, as Ctrl+P does.
+    void pauseLeftGame();
+
+    // Gamepads: the module is loaded when a pad device shows up under
+    // /dev/input (or at once when one is there), then polled; a pad's input
+    // reaches the game only while this window is active.
+    void watchForPads();
+    void usePads(std::unique_ptr<Pads> found);
+    void pollPads();
+    void padControl(const PadEvent& event);
+    void schedulePadRepeat();
     void showHighScores();
     void askEraseHighScores();
     void showAbout();
@@ -132,6 +161,16 @@ private:
     QAction* miEraseHi = nullptr;
     QPointer<Fabout> about;
     QPointer<FPreferences> preferencesWindow;
+    QPointer<FSettings> settingsWindow;
+    QElapsedTimer repeatClock;
+    KeyRepeat keyRepeat{[this] { return repeatClock.elapsed(); }};
+    QTimer repeatTimer;
+    std::unique_ptr<Pads> pads;
+    QFileSystemWatcher* padWatcher = nullptr;
+    QTimer padTimer;
+    // A held direction of a pad repeats by the game's timing, whatever the keys do.
+    KeyRepeat padRepeat{[this] { return repeatClock.elapsed(); }};
+    QTimer padRepeatTimer;
     QPointer<FrmHisc> hiScoresWindow;
     QPointer<FrmGames> gamesWindow;
     QPointer<FrmHelp> help;

@@ -6,6 +6,7 @@
 #include "shell/frmgames.h"
 #include "shell/frmgravitix.h"
 #include "shell/frmwelc.h"
+#include "shell/fsettings.h"
 #include "shell/platform.h"
 #include "shell/windows.h"
 
@@ -107,12 +108,30 @@ int main(int argc, char* argv[])
         games.exec();
         return 0;
     }
+    if (commandLine.settings) {
+        gravitix::FSettings settings(nullptr, [&session](const gravitix::Settings& chosen) {
+            if (!session.saveSettings(chosen))
+                gravitix::showError(nullptr, QStringLiteral("Can't save."));
+        }, session.places().padsModule);
+        settings.openSettingsDialog(session.settings());
+        return 0;
+    }
     // The main window comes first, hidden: the welcome window's start-up sets it up.
     gravitix::FrmGravitix window(session);
     if (recorded) {
         if (const std::optional<int> status = openRecording(window, commandLine.resume, commandLine.practice, std::move(reel)))
             return *status;
         return QApplication::exec();
+    }
+    // A game cut short is offered back before the welcome window, when the player wants it.
+    if (session.settings().offerInterruptedGame) {
+        gravitix::Reel interrupted = gravitix::findInterruptedGame(session);
+        if (interrupted.problem.empty()
+            && gravitix::askQuestion(nullptr, QStringLiteral("Do you want to resume the interrupted game?"))) {
+            if (const std::optional<int> status = openRecording(window, true, false, std::move(interrupted)))
+                return *status;
+            return QApplication::exec();
+        }
     }
     gravitix::FrmWelc welcome(window);
     welcome.show();

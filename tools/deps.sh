@@ -7,6 +7,7 @@
 GRAVITIX_PLAY_PACKAGES=(
   cmake ninja-build g++
   qt6-base-dev qt6-multimedia-dev libgl-dev qt6-wayland libgif-dev
+  libsdl2-dev
 )
 
 # What the tests need besides: GoogleTest and Google Benchmark, an X server, a

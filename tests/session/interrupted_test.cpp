@@ -40,7 +40,7 @@ public:
     }
 
     QTemporaryDir root;
-    Places places{root.path() + QStringLiteral("/config"), {}, {}, root.path() + QStringLiteral("/games")};
+    Places places{root.path() + QStringLiteral("/config"), {}, {}, root.path() + QStringLiteral("/games"), {}, {}};
 };
 
 std::string repeated(const std::string& text, int times)

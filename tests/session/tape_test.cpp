@@ -34,7 +34,7 @@ QCoreApplication& application()
 Places placesIn(const QString& root)
 {
     return Places{root + QStringLiteral("/config/GRVX"), root + QStringLiteral("/sounds/"), QString(),
-                  root + QStringLiteral("/data/gravitix/games")};
+                  root + QStringLiteral("/data/gravitix/games"), settingsPath(root + QStringLiteral("/config")), QString()};
 }
 
 QByteArray contents(const QString& file)

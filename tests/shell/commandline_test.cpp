@@ -55,7 +55,8 @@ TEST(CommandLine, HelpListsEveryOptionWithItsShortForm)
                              "\n      --practice FILE  Play a recorded game again from its start, as practice.\n",
                              "\n      --games          Show the recorded games, to watch, take over, export or delete.\n",
                              "\n      --verify-table   Replay the table's games and say whether each reaches its score.\n",
-                             "\n      --export FILE    Write a recorded game to OUT as an animated GIF.\n"})
+                             "\n      --export FILE    Write a recorded game to OUT as an animated GIF.\n",
+                             "\n      --settings       Change the game's own settings (F2 in the game)"})
         EXPECT_TRUE(help.contains(QString::fromLatin1(line))) << help.toStdString();
 }
 
@@ -66,11 +67,14 @@ TEST(CommandLine, ReplayAndResumeAreReadForTheStart)
         const char* line;
         const char* replay;
         bool resume;
+        bool settings;
     };
     const Case cases[] = {
-        {"gravitix --replay best", "best", false},
-        {"gravitix --replay=/tmp/a.gxs", "/tmp/a.gxs", false},
-        {"gravitix -platform xcb --resume", "", true},
+        {"gravitix --replay best", "best", false, false},
+        {"gravitix --replay=/tmp/a.gxs", "/tmp/a.gxs", false, false},
+        {"gravitix -platform xcb --resume", "", true, false},
+        {"gravitix --settings -platform xcb", "", false, true},
+        {"gravitix", "", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -78,6 +82,7 @@ TEST(CommandLine, ReplayAndResumeAreReadForTheStart)
         EXPECT_FALSE(commandLine.exitStatus.has_value()) << commandLine.err.toStdString();
         EXPECT_EQ(commandLine.replay, QString::fromLatin1(c.replay));
         EXPECT_EQ(commandLine.resume, c.resume);
+        EXPECT_EQ(commandLine.settings, c.settings);
     }
 }
 
@@ -100,8 +105,10 @@ TEST(CommandLine, AMistakeIsOneLineAndStatusTwo)
         {"gravitix --replay a.gxs b.gxs", "gravitix: Unexpected argument 'b.gxs'. Try 'gravitix --help'.\n"},
         {"gravitix --replay", "gravitix: Missing value after '--replay'. Try 'gravitix --help'.\n"},
         {"gravitix --replay=", "gravitix: --replay needs a file. Try 'gravitix --help'.\n"},
-        {"gravitix --replay best --resume", "gravitix: --replay, --practice, --resume, --games, --verify-table and --export cannot go together. Try 'gravitix --help'.\n"},
-        {"gravitix --verify-table --resume", "gravitix: --replay, --practice, --resume, --games, --verify-table and --export cannot go together. Try 'gravitix --help'.\n"},
+        {"gravitix --replay best --resume", "gravitix: --replay, --practice, --resume, --games, --settings, --verify-table and --export cannot go together. Try 'gravitix --help'.\n"},
+        {"gravitix --verify-table --resume", "gravitix: --replay, --practice, --resume, --games, --settings, --verify-table and --export cannot go together. Try 'gravitix --help'.\n"},
+        {"gravitix --settings --resume", "gravitix: --replay, --practice, --resume, --games, --settings, --verify-table and --export cannot go together. Try 'gravitix --help'.\n"},
+        {"gravitix --replay=x --settings", "gravitix: --replay, --practice, --resume, --games, --settings, --verify-table and --export cannot go together. Try 'gravitix --help'.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -18,6 +18,10 @@ stop_game() {
 
 # Through the welcome window into a game with sound switched on.
 start_game_with_sound() {
+  # The game the last run was stopped in was cut short: it is offered back
+  # first, and Escape (No) goes on to the welcome window.
+  wait_for 30 eval 'has_window "Welcome to Gravitix" || has_window GRAVITIX' || fail "no welcome window"
+  if has_window GRAVITIX; then press_keys "$(window_id GRAVITIX)" Escape; fi
   wait_for 30 has_window 'Welcome to Gravitix' || fail "no welcome window"
   press_keys "$(window_id 'Welcome to Gravitix')" Return
   wait_for 20 has_window 'Gravitix' || fail "no main window"

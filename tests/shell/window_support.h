@@ -38,6 +38,11 @@ public:
     const Snapshot& snapshot() const { return window.snapshot(); }
     Hooks& hooks() { return window; }
     TileSet& tiles() { return window.tiles; }
+    // The gamepads, as if a pad device had shown up; one poll of them, as the window's timer polls.
+    void usePads(std::unique_ptr<Pads> pads) { window.usePads(std::move(pads)); }
+    int padCount() const { return window.pads != nullptr ? window.pads->count() : -1; }
+    void pollPads() { window.pollPads(); }
+    bool padHolds() const { return window.padRepeat.nextDue().has_value(); }
 
 private:
     FrmGravitix& window;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace gravitix {
+
+// What a pad asks of the game, in the game's words, whatever pad it is.
+enum class PadControl { left, right, down, turnLeft, turnRight, mirrorLeftRight, mirrorTopBottom, leftWall, rightWall, drop, start };
+
+struct PadEvent {
+    PadControl control;
+    bool pressed;
+};
+
+// The gamepads: they live in a module of their own, with SDL's game-controller
+// layer, which the game loads only when a pad is there, so that a player
+// without one pays nothing. Every pad SDL knows speaks the one standard
+// mapping: the d-pad and the left stick move and soft-drop (up turns right,
+// as the Up key does), X and B turn left and right, Y and Back mirror left-right
+// and top-bottom, the shoulders go to the walls, A and either trigger drop,
+// Start starts a game and pauses.
+class Pads {
+public:
+    virtual ~Pads() = default;
+    // What the pads did since the last call; a pad plugged in is opened, one
+    // pulled out lets go of whatever it held.
+    virtual std::vector<PadEvent> poll() = 0;
+    // How many pads are open.
+    virtual int count() const = 0;
+};
+
+// Loads the module from its place; nullptr when it or SDL cannot be loaded.
+std::unique_ptr<Pads> loadPads(const QString& modulePath);
+
+// Whether a joystick or gamepad device is there under /dev/input, asked without
+// loading anything: a js node, or an event node that reports joystick buttons.
+bool padDevicePresent(const QString& inputDir = QStringLiteral("/dev/input"));
+
+} // namespace gravitix
+
+// The module's one entry point.
+extern "C" gravitix::Pads* gravitixCreatePads();

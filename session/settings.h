@@ -1,0 +1,80 @@
+#pragma once
+
+#include "session/keybindings.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gravitix {
+
+// The game's own settings, beside the design's preferences file, whose format
+// stays as it is. Every default keeps the game exactly as designed.
+struct Settings {
+    // The game repeats held moves itself, at its own pace, instead of the desktop.
+    bool ownKeyRepeat = false;
+    // Milliseconds from a move key's press to its first repeat, and between
+    // repeats; a sideways interval of 0 goes straight to the wall.
+    int sideDelay = 170;
+    int sideInterval = 50;
+    int downDelay = 100;
+    int downInterval = 40;
+    // The player's own keys for the actions, beside the design's.
+    PlayerKeys keys{};
+    // The game pauses when its window loses the focus or is minimised.
+    bool pauseOnFocusLoss = false;
+    // The game pauses when the screen locks or the machine goes to sleep.
+    bool pauseOnLockOrSleep = false;
+    // At start, a game cut short is offered back before the welcome window.
+    bool offerInterruptedGame = true;
+    // A game the player quits mid-game is kept to be offered back too.
+    bool keepQuitGame = false;
+
+    bool operator==(const Settings&) const = default;
+};
+
+// One setting of the file: its key ("Section/Name"), its range (0-1 for a
+// switch) and where it is kept: a number, a switch, or one of the player's keys.
+struct SettingField {
+    std::string key;
+    int lowest;
+    int highest;
+    bool isSwitch;
+    int Settings::*number = nullptr;
+    bool Settings::*flag = nullptr;
+    int action = -1;
+    int slot = 0;
+
+    int value(const Settings& settings) const;
+    void set(Settings& settings, int value) const;
+};
+const std::vector<SettingField>& settingFields();
+
+// What a settings file says: every setting it gives well, the defaults for the
+// rest, and what was wrong with it, one short phrase a fault.
+struct SettingsRead {
+    Settings settings;
+    std::vector<std::string> problems;
+};
+SettingsRead readSettings(const std::string& bytes);
+
+// The file's bytes in Qt's INI format: what `old` holds, with the settings that
+// differ between `before` and `after` set to their values in `after`; keys the
+// game does not know are kept as they are.
+std::string settingsBytes(const std::optional<std::string>& old, const Settings& before, const Settings& after);
+
+// The settings file below the user's configuration folder.
+QString settingsPath(const QString& configHome);
+
+// Reads the file: a missing one gives the defaults without a word; a damaged or
+// hostile one (a pipe, a folder, a huge file, garbage) the defaults for what is
+// wrong, and one line on standard error. It never blocks.
+Settings loadSettings(const QString& path);
+
+// Saves the settings that changed from `before` to `after` on top of what the
+// file holds now, so that another copy's changes stay; false when not saved.
+bool saveSettings(const QString& path, const Settings& before, const Settings& after);
+
+} // namespace gravitix

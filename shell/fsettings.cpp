@@ -1,0 +1,255 @@
+#include "shell/fsettings.h"
+
+#include "shell/captionframe.h"
+#include "shell/keymap.h"
+#include "shell/windows.h"
+#include "view/twips.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLibrary>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <cstring>
+#include <optional>
+
+namespace gravitix {
+
+namespace {
+
+const SettingField& fieldOf(const char* key)
+{
+    for (const SettingField& field : settingFields())
+        if (field.key == key)
+            return field;
+    return settingFields().front();
+}
+
+QCheckBox* addCheckBox(QWidget* frame, const char* name, const char* caption, int top)
+{
+    auto* box = new QCheckBox(QString::fromLatin1(caption), frame);
+    box->setObjectName(QString::fromLatin1(name));
+    box->adjustSize();
+    box->move(pixels(120), pixels(top));
+    return box;
+}
+
+// A number of milliseconds with its caption, in the range its setting takes.
+QSpinBox* addMilliseconds(QWidget* frame, const char* key, const char* caption, int top)
+{
+    auto* label = new QLabel(QString::fromLatin1(caption), frame);
+    label->adjustSize();
+    label->move(pixels(360), pixels(top + 45));
+    auto* box = new QSpinBox(frame);
+    box->setObjectName(QString::fromLatin1(std::strchr(key, '/') + 1));
+    const SettingField& field = fieldOf(key);
+    box->setRange(field.lowest, field.highest);
+    box->setSuffix(QStringLiteral(" ms"));
+    box->setGeometry(twipRect(3000, top, 1320, 330));
+    label->setBuddy(box);
+    return box;
+}
+
+// The name of the design's keys of an action, as the key table lists them.
+constexpr std::array<const char*, gameActionCount> designKeys = {
+    "Pad 4, 4, Left, J", "Pad 6, 6, Right, L", "Pad 7, 7, Home, U", "Pad 9, 9, Page Up, O", "Pad 2, 2, Down, M",
+    "Pad 0, 0, Insert, Space", "Pad 5, 5, Clear, K", "Pad 8, 8, Up, I", "Pad -, -, P", "Pad +, =, ;",
+};
+
+// A button that shows a player's key and takes the next key pressed on it:
+// Delete or Backspace clears it, Escape leaves it as it was.
+class KeyButton final : public QPushButton {
+public:
+    KeyButton(FSettings& dialog, GameAction action, int slot, QWidget* parent)
+        : QPushButton(parent), dialog(dialog), action(action), slot(slot)
+    {
+        connect(this, &QPushButton::clicked, this, [this] {
+            waiting = true;
+            shown = text();
+            setText(QStringLiteral("Press a key"));
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!waiting) {
+            QPushButton::keyPressEvent(event);
+            return;
+        }
+        const std::optional<int> code = virtualKeyCode(*event);
+        // A modifier alone waits for the key it goes with.
+        if (!code)
+            return;
+        waiting = false;
+        setText(shown);
+        if (event->key() == Qt::Key_Escape)
+            return;
+        const bool clear = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+        dialog.bindKey(action, slot, clear ? 0 : *code);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        if (waiting) {
+            waiting = false;
+            setText(shown);
+        }
+        QPushButton::focusOutEvent(event);
+    }
+
+private:
+    FSettings& dialog;
+    GameAction action;
+    int slot;
+    bool waiting = false;
+    QString shown;
+};
+
+} // namespace
+
+FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule)
+    : FixedDialog(parent, QStringLiteral("Gravitix Settings"), 8520, 9240, Background::white), onOk(std::move(onOk))
+{
+    setObjectName(QStringLiteral("FSettings"));
+    QPalette blackText = palette();
+    blackText.setColor(QPalette::WindowText, Qt::black);
+    setPalette(blackText);
+
+    auto* controls = new CaptionFrame(QStringLiteral("Controls"), this);
+    controls->setObjectName(QStringLiteral("Controls"));
+    controls->setGeometry(twipRect(120, 120, 4560, 3000));
+    ownKeyRepeat = addCheckBox(controls, "OwnKeyRepeat", "The game's own key &repeat", 300);
+    sideDelay = addMilliseconds(controls, "Controls/SideDelay", "Sideways &delay", 780);
+    sideInterval = addMilliseconds(controls, "Controls/SideInterval", "Sideways &interval", 1260);
+    downDelay = addMilliseconds(controls, "Controls/DownDelay", "Do&wn delay", 1740);
+    downInterval = addMilliseconds(controls, "Controls/DownInterval", "Down i&nterval", 2220);
+    auto* wall = new QLabel(QStringLiteral("Sideways interval 0: to the wall"), controls);
+    wall->adjustSize();
+    wall->move(pixels(360), pixels(2640));
+    for (QSpinBox* box : {sideDelay, sideInterval, downDelay, downInterval})
+        connect(ownKeyRepeat, &QCheckBox::toggled, box, &QWidget::setEnabled);
+
+    auto* play = new CaptionFrame(QStringLiteral("Play"), this);
+    play->setObjectName(QStringLiteral("Play"));
+    play->setGeometry(twipRect(4800, 120, 3600, 3000));
+    pauseOnFocusLoss = addCheckBox(play, "PauseOnFocusLoss", "&Pause when the game is left", 300);
+    pauseOnLockOrSleep = addCheckBox(play, "PauseOnLockOrSleep", "Pause on screen &lock or sleep", 780);
+    offerInterruptedGame = addCheckBox(play, "OfferInterruptedGame", "&Offer a game cut short", 1260);
+    keepQuitGame = addCheckBox(play, "KeepQuitGame", "&Keep a game I quit", 1740);
+
+    auto* keysFrame = new CaptionFrame(QStringLiteral("Keys"), this);
+    keysFrame->setObjectName(QStringLiteral("Keys"));
+    keysFrame->setGeometry(twipRect(120, 3240, 8280, 3960));
+    for (int a = 0; a < gameActionCount; ++a) {
+        const auto action = static_cast<GameAction>(a);
+        const int top = 300 + 360 * a;
+        auto* name = new QLabel(QString::fromLatin1(actionName(action)), keysFrame);
+        name->setGeometry(twipRect(120, top + 45, 2280, 255));
+        auto* design = new QLabel(QString::fromLatin1(designKeys[static_cast<std::size_t>(a)]), keysFrame);
+        design->setGeometry(twipRect(2400, top + 45, 2520, 255));
+        for (int s = 0; s < playerKeysPerAction; ++s) {
+            auto* button = new KeyButton(*this, action, s, keysFrame);
+            button->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(actionKey(action))).arg(s + 1));
+            button->setGeometry(twipRect(4920 + 1680 * s, top, 1560, 330));
+            keyButtons[static_cast<std::size_t>(a)][static_cast<std::size_t>(s)] = button;
+        }
+    }
+
+    auto* padFrame = new CaptionFrame(QStringLiteral("Gamepad"), this);
+    padFrame->setObjectName(QStringLiteral("Gamepad"));
+    padFrame->setGeometry(twipRect(120, 7320, 8280, 1320));
+    // Loading the module tells whether SDL is there; it stays loaded, as it
+    // would once a pad is plugged in.
+    QLibrary module(padsModule);
+    auto* mapping = new QLabel(
+        module.load() ? QStringLiteral("D-pad and left stick: move and down, up turns right. X / B: turn left / right.\n"
+                                       "Y / Back: mirror left-right / top-bottom. LB / RB: to the left / right wall.\n"
+                                       "A and the triggers: drop. Start: new game, pause. Held moves repeat as set above.")
+                      : QStringLiteral("No pad library on this machine: gamepads need SDL 2 (libsdl2)."),
+        padFrame);
+    mapping->setObjectName(QStringLiteral("PadMapping"));
+    mapping->setGeometry(twipRect(120, 270, 8040, 960));
+    mapping->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto addButton = [this](const char* name, const char* caption, int left) {
+        auto* button = new QPushButton(QString::fromLatin1(caption), this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(twipRect(left, 8760, 1095, 375));
+        return button;
+    };
+    QPushButton* CPDefault = addButton("CPDefault", "D&efault", 120);
+    QPushButton* CPCancel = addButton("CPCancel", "&Cancel", 5880);
+    QPushButton* CPOK = addButton("CPOK", "&OK", 7305);
+    CPOK->setDefault(true);
+    connect(CPOK, &QPushButton::clicked, this, [this] {
+        this->onOk(shown());
+        accept();
+    });
+    connect(CPDefault, &QPushButton::clicked, this, [this] { fill(Settings{}); });
+    connect(CPCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FSettings::openSettingsDialog(const Settings& current)
+{
+    fill(current);
+    exec();
+}
+
+void FSettings::fill(const Settings& settings)
+{
+    base = settings;
+    ownKeyRepeat->setChecked(settings.ownKeyRepeat);
+    sideDelay->setValue(settings.sideDelay);
+    sideInterval->setValue(settings.sideInterval);
+    downDelay->setValue(settings.downDelay);
+    downInterval->setValue(settings.downInterval);
+    for (QSpinBox* box : {sideDelay, sideInterval, downDelay, downInterval})
+        box->setEnabled(settings.ownKeyRepeat);
+    pauseOnFocusLoss->setChecked(settings.pauseOnFocusLoss);
+    pauseOnLockOrSleep->setChecked(settings.pauseOnLockOrSleep);
+    offerInterruptedGame->setChecked(settings.offerInterruptedGame);
+    keepQuitGame->setChecked(settings.keepQuitGame);
+    keys = settings.keys;
+    showKeys();
+}
+
+void FSettings::showKeys()
+{
+    for (std::size_t a = 0; a < keys.size(); ++a)
+        for (std::size_t s = 0; s < keys[a].size(); ++s)
+            keyButtons[a][s]->setText(keys[a][s] == 0 ? QStringLiteral("-") : QString::fromStdString(keyName(keys[a][s])));
+}
+
+void FSettings::bindKey(GameAction action, int slot, int code)
+{
+    int& place = keys[static_cast<std::size_t>(action)][static_cast<std::size_t>(slot)];
+    if (code != 0) {
+        const std::string refusal = keyRefusal(keys, action, code);
+        if (!refusal.empty()) {
+            showError(this, QString::fromStdString(refusal));
+            return;
+        }
+    }
+    place = code;
+    showKeys();
+}
+
+Settings FSettings::shown() const
+{
+    Settings settings = base;
+    settings.ownKeyRepeat = ownKeyRepeat->isChecked();
+    settings.sideDelay = sideDelay->value();
+    settings.sideInterval = sideInterval->value();
+    settings.downDelay = downDelay->value();
+    settings.downInterval = downInterval->value();
+    settings.pauseOnFocusLoss = pauseOnFocusLoss->isChecked();
+    settings.pauseOnLockOrSleep = pauseOnLockOrSleep->isChecked();
+    settings.offerInterruptedGame = offerInterruptedGame->isChecked();
+    settings.keepQuitGame = keepQuitGame->isChecked();
+    settings.keys = keys;
+    return settings;
+}
+
+} // namespace gravitix

@@ -1,0 +1,147 @@
+#include "session/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gravitix {
+namespace {
+
+class ConfigHome {
+public:
+    QString file() const { return settingsPath(root.path()); }
+
+    void write(const std::string& bytes) const
+    {
+        QDir().mkpath(root.path() + QStringLiteral("/gravitix"));
+        QFile out(file());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    std::string bytes() const
+    {
+        QFile in(file());
+        return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
+    }
+
+private:
+    QTemporaryDir root;
+};
+
+// What is wrong gets its default and a word; whatever is right stays.
+TEST(Settings, AFaultyLineCostsOnlyItsOwnSetting)
+{
+    struct Case {
+        const char* bytes;
+        int sideDelay;
+        int sideInterval;
+        bool ownKeyRepeat;
+        std::size_t problems;
+    };
+    const Case cases[] = {
+        {"", 170, 50, false, 0},
+        {"[Controls]\nOwnKeyRepeat=true\nSideDelay=0\nSideInterval=200\n", 0, 200, true, 0},
+        {"[Controls]\nSideDelay = 1000 \r\nSideInterval=201\n", 1000, 50, false, 1},
+        {"[Controls]\nSideDelay=-1\nSideInterval=12\n", 170, 12, false, 1},
+        {"[Controls]\nOwnKeyRepeat=1\nSideDelay=99999999999\n", 170, 50, false, 2},
+        {"[Controls]\nWhatever=3\nSideDelay=20\n[Elsewhere]\nSideInterval=3\n", 20, 50, false, 2},
+        {"\x01\xff garbage\n[Controls]\nSideInterval=0\n", 170, 0, false, 1},
+        {"SideDelay=5\n", 170, 50, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const SettingsRead read = readSettings(c.bytes);
+        EXPECT_EQ(read.settings.sideDelay, c.sideDelay);
+        EXPECT_EQ(read.settings.sideInterval, c.sideInterval);
+        EXPECT_EQ(read.settings.ownKeyRepeat, c.ownKeyRepeat);
+        EXPECT_EQ(read.problems.size(), c.problems);
+    }
+}
+
+// Something other than a small regular file is not read (at once: a pipe would
+// otherwise wait for a writer) and is told in one line.
+TEST(Settings, AHostileFileGivesTheDefaultsInOneLine)
+{
+    const struct {
+        const char* what;
+        void (*make)(const ConfigHome&);
+    } cases[] = {
+        {"pipe", [](const ConfigHome& home) {
+             QDir().mkpath(QFileInfo(home.file()).path());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(home.file()).constData(), 0600), 0);
+         }},
+        {"folder", [](const ConfigHome& home) { QDir().mkpath(home.file()); }},
+        {"huge", [](const ConfigHome& home) {
+             home.write("[Controls]\nSideDelay=5\n");
+             ASSERT_EQ(::truncate(QFile::encodeName(home.file()).constData(), 3LL << 20), 0);
+         }},
+        {"damaged", [](const ConfigHome& home) { home.write("[Controls]\nSideDelay=lots\nOops\n"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ConfigHome home;
+        c.make(home);
+        testing::internal::CaptureStderr();
+        const Settings settings = loadSettings(home.file());
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(settings, Settings{});
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+        EXPECT_NE(told.find("settings.ini"), std::string::npos) << told;
+    }
+    const ConfigHome missing;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loadSettings(missing.file()), Settings{});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Two copies of the game each change one setting: both changes stay, and so do
+// keys this version does not know; Qt reads the file as its own INI format.
+TEST(Settings, TwoCopiesKeepEachOthersChanges)
+{
+    const ConfigHome home;
+    home.write("[Gamepad]\nFuture=yes\n");
+    const Settings start = loadSettings(home.file());
+    Settings first = start;
+    first.sideDelay = 120;
+    Settings second = start;
+    second.pauseOnFocusLoss = true;
+    ASSERT_TRUE(saveSettings(home.file(), start, first));
+    ASSERT_TRUE(saveSettings(home.file(), start, second));
+
+    const SettingsRead read = readSettings(home.bytes());
+    EXPECT_EQ(read.settings.sideDelay, 120);
+    EXPECT_TRUE(read.settings.pauseOnFocusLoss);
+    QSettings qt(home.file(), QSettings::IniFormat);
+    EXPECT_EQ(qt.value(QStringLiteral("Gamepad/Future")).toString(), QStringLiteral("yes"));
+    EXPECT_EQ(qt.value(QStringLiteral("Controls/SideDelay")).toInt(), 120);
+    EXPECT_TRUE(qt.value(QStringLiteral("Play/PauseOnFocusLoss")).toBool());
+}
+
+// A save mends what was wrong in the file, even in a setting this copy left alone.
+TEST(Settings, ASaveMendsABadValue)
+{
+    const ConfigHome home;
+    home.write("[Controls]\nSideInterval=900\n");
+    const Settings start = loadSettings(home.file());
+    Settings changed = start;
+    changed.downDelay = 10;
+    ASSERT_TRUE(saveSettings(home.file(), start, changed));
+    const SettingsRead read = readSettings(home.bytes());
+    EXPECT_TRUE(read.problems.empty()) << home.bytes();
+    EXPECT_EQ(read.settings, changed);
+}
+
+} // namespace
+} // namespace gravitix

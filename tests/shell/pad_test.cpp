@@ -1,0 +1,183 @@
+#include "tests/shell/window_support.h"
+
+#include "session/pads.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+namespace gravitix {
+namespace {
+
+using namespace testing_support;
+
+// A pad of SDL's own making, which goes through the same game-controller
+// layer as a real one: attached at run time, its buttons and axes set by hand.
+class VirtualPad {
+public:
+    VirtualPad()
+    {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+        desc.name = "Gravitix test pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        joystick = SDL_JoystickOpen(index);
+        EXPECT_NE(joystick, nullptr) << SDL_GetError();
+        id = SDL_JoystickInstanceID(joystick);
+    }
+    ~VirtualPad() { detach(); }
+
+    void button(SDL_GameControllerButton which, bool down) { SDL_JoystickSetVirtualButton(joystick, which, down ? 1 : 0); }
+    void axis(SDL_GameControllerAxis which, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick, which, value); }
+    void detach()
+    {
+        if (joystick == nullptr)
+            return;
+        SDL_JoystickClose(joystick);
+        joystick = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id)
+                SDL_JoystickDetachVirtual(i);
+    }
+
+private:
+    SDL_Joystick* joystick = nullptr;
+    SDL_JoystickID id = -1;
+};
+
+// The lines of the game's recording, as on disk after every event.
+int recorded(const GameWindow& window, const std::string& line)
+{
+    const QString games = const_cast<GameWindow&>(window).session().places().gamesDir;
+    const QStringList files = QDir(games).entryList({QStringLiteral("*.gxs")}, QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        return 0;
+    QFile file(games + QLatin1Char('/') + files.last());
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    for (const QByteArray& text : file.readAll().split('\n'))
+        count += text.toStdString() == line ? 1 : 0;
+    return count;
+}
+
+constexpr int patience = 60000;
+
+TEST(Pad, AVirtualPadPlaysAGameInTheRealWindow)
+{
+    const ScopedConfigHome home;
+    GameWindow window;
+    applyDefaults(window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    WindowProbe probe(window);
+    // The test's own SDL, which the module shares, attaches the pads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    std::unique_ptr<Pads> pads = loadPads(window.session().places().padsModule);
+    ASSERT_NE(pads, nullptr) << "no pad module at " << window.session().places().padsModule.toStdString();
+    probe.usePads(std::move(pads));
+    EXPECT_EQ(probe.padCount(), 0);
+
+    // Seen at the window's next poll after it is plugged in: measured, told.
+    QElapsedTimer plugged;
+    plugged.start();
+    auto pad = std::make_unique<VirtualPad>();
+    QTRY_VERIFY_WITH_TIMEOUT(probe.padCount() == 1, patience);
+    std::printf("pad seen %lld ms after it was plugged in\n", static_cast<long long>(plugged.elapsed()));
+
+    const auto click = [&](SDL_GameControllerButton button, const std::string& line) {
+        const int before = recorded(window, line);
+        pad->button(button, true);
+        QTRY_VERIFY_WITH_TIMEOUT(recorded(window, line) > before, patience);
+        pad->button(button, false);
+        QTRY_VERIFY_WITH_TIMEOUT(!probe.padHolds(), patience);
+    };
+
+    // Start starts a game as Enter does.
+    pad->button(SDL_CONTROLLER_BUTTON_START, true);
+    QTRY_VERIFY_WITH_TIMEOUT(window.engine().state().gameRunning != 0, patience);
+    pad->button(SDL_CONTROLLER_BUTTON_START, false);
+
+    // Every control is a key of the game's table, recorded as one.
+    const int column = window.engine().state().piece.shown.cells[1].column;
+    click(SDL_CONTROLLER_BUTTON_DPAD_LEFT, "key 100");
+    EXPECT_EQ(window.engine().state().piece.shown.cells[1].column, column - 1);
+    click(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "key 102");
+    click(SDL_CONTROLLER_BUTTON_X, "key 101");
+    click(SDL_CONTROLLER_BUTTON_B, "key 104");
+    click(SDL_CONTROLLER_BUTTON_DPAD_UP, "key 104");
+    click(SDL_CONTROLLER_BUTTON_Y, "key 109");
+    click(SDL_CONTROLLER_BUTTON_BACK, "key 107");
+    click(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "key 103");
+    click(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "key 105");
+    click(SDL_CONTROLLER_BUTTON_DPAD_DOWN, "key 98");
+
+    // The stick pushed past half way moves; a held direction repeats by the
+    // game's timing until the pad is pulled out, which ends the hold.
+    const int right = recorded(window, "key 102");
+    pad->axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    QTRY_VERIFY_WITH_TIMEOUT(recorded(window, "key 102") >= right + 3, patience);
+    pad->detach();
+    QTRY_VERIFY_WITH_TIMEOUT(probe.padCount() == 0, patience);
+    EXPECT_FALSE(probe.padHolds()) << "the hold outlived the pad";
+
+    // A pad plugged in again plays on; Start pauses and goes on.
+    pad = std::make_unique<VirtualPad>();
+    QTRY_VERIFY_WITH_TIMEOUT(probe.padCount() == 1, patience);
+    pad->button(SDL_CONTROLLER_BUTTON_START, true);
+    QTRY_VERIFY_WITH_TIMEOUT(window.engine().state().paused == 1, patience);
+    pad->button(SDL_CONTROLLER_BUTTON_START, false);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.padCount() == 1 && !probe.padHolds(), patience);
+    probe.pollPads();
+    pad->button(SDL_CONTROLLER_BUTTON_START, true);
+    QTRY_VERIFY_WITH_TIMEOUT(window.engine().state().paused == 0, patience);
+    pad->button(SDL_CONTROLLER_BUTTON_START, false);
+
+    // While another window is active the pad reaches nothing.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    const int drops = recorded(window, "key 96");
+    pad->button(SDL_CONTROLLER_BUTTON_A, true);
+    probe.pollPads();
+    pad->button(SDL_CONTROLLER_BUTTON_A, false);
+    probe.pollPads();
+    EXPECT_EQ(recorded(window, "key 96"), drops);
+    other.hide();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // A and the triggers drop, to the game's end.
+    Modals modals;
+    for (int n = 0; window.engine().state().gameRunning != 0; ++n) {
+        if (n % 2 == 0)
+            click(SDL_CONTROLLER_BUTTON_A, "key 96");
+        else {
+            const int before = recorded(window, "key 96");
+            pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+            QTRY_VERIFY_WITH_TIMEOUT(recorded(window, "key 96") > before || window.engine().state().gameRunning == 0, patience);
+            pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!probe.padHolds(), patience);
+        }
+        ASSERT_LT(n, 500) << "the game did not end";
+    }
+}
+
+} // namespace
+} // namespace gravitix
