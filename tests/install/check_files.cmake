@@ -34,7 +34,7 @@ if(NOT tryExecLine STREQUAL "TryExec=${program}")
 endif()
 # A path with characters that the Exec key quotes is left to the launch test.
 # The entry starts the game, then its actions: the best game, the interrupted one, the settings.
-set(expectedExec "Exec=${program};Exec=${program} --replay best;Exec=${program} --resume;Exec=${program} --settings")
+set(expectedExec "Exec=${program};Exec=${program} --replay best;Exec=${program} --resume;Exec=${program} --games;Exec=${program} --settings")
 if(NOT program MATCHES "[ \t\"'\\\\><~|&;$*?#()`%]" AND NOT execLine STREQUAL expectedExec)
   fault("${entry}: '${execLine}', not the program ${program}")
 endif()
