@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -135,6 +136,12 @@ void SettingField::set(Settings& settings, int value) const
         settings.*number = value;
 }
 
+double sizeScale(int size)
+{
+    static constexpr double scales[] = {1, 1.5, 2, 3};
+    return scales[std::clamp(size, 0, 3)];
+}
+
 const std::vector<SettingField>& settingFields()
 {
     static const std::vector<SettingField> fields = [] {
@@ -149,6 +156,10 @@ const std::vector<SettingField>& settingFields()
             {"Play/PauseOnLockOrSleep", 0, 1, true, nullptr, &Settings::pauseOnLockOrSleep, -1, 0},
             {"Play/OfferInterruptedGame", 0, 1, true, nullptr, &Settings::offerInterruptedGame, -1, 0},
             {"Play/KeepQuitGame", 0, 1, true, nullptr, &Settings::keepQuitGame, -1, 0},
+            {"Look/LandingShadow", 0, 1, true, nullptr, &Settings::landingShadow, -1, 0},
+            {"Look/Palette", 0, 2, false, &Settings::palette, nullptr, -1, 0},
+            {"Look/KindMarks", 0, 1, true, nullptr, &Settings::kindMarks, -1, 0},
+            {"Look/Size", 0, 3, false, &Settings::size, nullptr, -1, 0},
         };
         // Keys/TurnLeft1 and Keys/TurnLeft2: a virtual-key code, 0 for none.
         for (int action = 0; action < gameActionCount; ++action)

@@ -31,12 +31,23 @@ struct Settings {
     bool offerInterruptedGame = true;
     // A game the player quits mid-game is kept to be offered back too.
     bool keepQuitGame = false;
+    // Under the falling piece, where it comes to rest and what a special's landing changes.
+    bool landingShadow = false;
+    // The tiles' colours: 0 the design's, 1 safe for colour-blind eyes, 2 high contrast.
+    int palette = 0;
+    // A mark of its kind on every square, telling kinds apart without colour.
+    bool kindMarks = false;
+    // The window's size: 0 as designed, 1 one and a half times, 2 twice, 3 three times.
+    int size = 0;
 
     bool operator==(const Settings&) const = default;
 };
 
 // One setting of the file: its key ("Section/Name"), its range (0-1 for a
 // switch) and where it is kept: a number, a switch, or one of the player's keys.
+// The window's scale for a size setting: 1, 1.5, 2 or 3.
+double sizeScale(int size);
+
 struct SettingField {
     std::string key;
     int lowest;

@@ -617,10 +617,17 @@ void FrmGravitix::schedulePadRepeat()
 
 void FrmGravitix::applySettings()
 {
-    keyRepeat.setTiming(session.settings());
-    padRepeat.setTiming(session.settings());
+    const Settings& settings = session.settings();
+    keyRepeat.setTiming(settings);
+    padRepeat.setTiming(settings);
     keyRepeat.releaseAll();
     repeatTimer.stop();
+    // Off, the shadow is neither asked for nor drawn.
+    board->setShadow(settings.landingShadow ? BoardView::ShadowSource([this] { return landingShadow(engine); }) : BoardView::ShadowSource());
+    tiles.setStyle(static_cast<Palette>(std::clamp(settings.palette, 0, 2)), settings.kindMarks);
+    board->update();
+    for (PreviewPanel* panel : previewPanels)
+        panel->update();
 }
 
 void FrmGravitix::tellIfNotSaved(bool saved)

@@ -6,6 +6,7 @@
 #include "view/twips.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLibrary>
 #include <QLabel>
@@ -110,7 +111,7 @@ private:
 } // namespace
 
 FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule)
-    : FixedDialog(parent, QStringLiteral("Gravitix Settings"), 8520, 9240, Background::white), onOk(std::move(onOk))
+    : FixedDialog(parent, QStringLiteral("Gravitix Settings"), 8520, 10440, Background::white), onOk(std::move(onOk))
 {
     setObjectName(QStringLiteral("FSettings"));
     QPalette blackText = palette();
@@ -173,10 +174,30 @@ FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule)
     mapping->setGeometry(twipRect(120, 270, 8040, 960));
     mapping->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    auto* look = new CaptionFrame(QStringLiteral("Look"), this);
+    look->setObjectName(QStringLiteral("Look"));
+    look->setGeometry(twipRect(120, 8760, 8280, 1080));
+    landingShadow = addCheckBox(look, "LandingShadow", "Landing s&hadow", 300);
+    kindMarks = addCheckBox(look, "KindMarks", "Kind &marks", 660);
+    auto addChoice = [look](const char* name, const char* caption, int left, int top, const QStringList& choices) {
+        auto* label = new QLabel(QString::fromLatin1(caption), look);
+        label->setGeometry(twipRect(left, top + 45, 1080, 255));
+        auto* box = new QComboBox(look);
+        box->setObjectName(QString::fromLatin1(name));
+        box->addItems(choices);
+        box->setGeometry(twipRect(left + 1080, top, 2400, 330));
+        label->setBuddy(box);
+        return box;
+    };
+    paletteChoice = addChoice("Palette", "&Colours", 3600, 270, {QStringLiteral("Design"), QStringLiteral("Colour-blind safe"), QStringLiteral("High contrast")});
+    sizeChoice = addChoice("Size", "Si&ze", 3600, 660,
+                     {QStringLiteral("1\u00d7"), QStringLiteral("1.5\u00d7 (next start)"), QStringLiteral("2\u00d7 (next start)"),
+                      QStringLiteral("3\u00d7 (next start)")});
+
     auto addButton = [this](const char* name, const char* caption, int left) {
         auto* button = new QPushButton(QString::fromLatin1(caption), this);
         button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(twipRect(left, 8760, 1095, 375));
+        button->setGeometry(twipRect(left, 9960, 1095, 375));
         return button;
     };
     QPushButton* CPDefault = addButton("CPDefault", "D&efault", 120);
@@ -211,6 +232,10 @@ void FSettings::fill(const Settings& settings)
     pauseOnLockOrSleep->setChecked(settings.pauseOnLockOrSleep);
     offerInterruptedGame->setChecked(settings.offerInterruptedGame);
     keepQuitGame->setChecked(settings.keepQuitGame);
+    landingShadow->setChecked(settings.landingShadow);
+    kindMarks->setChecked(settings.kindMarks);
+    paletteChoice->setCurrentIndex(settings.palette);
+    sizeChoice->setCurrentIndex(settings.size);
     keys = settings.keys;
     showKeys();
 }
@@ -248,6 +273,10 @@ Settings FSettings::shown() const
     settings.pauseOnLockOrSleep = pauseOnLockOrSleep->isChecked();
     settings.offerInterruptedGame = offerInterruptedGame->isChecked();
     settings.keepQuitGame = keepQuitGame->isChecked();
+    settings.landingShadow = landingShadow->isChecked();
+    settings.kindMarks = kindMarks->isChecked();
+    settings.palette = paletteChoice->currentIndex();
+    settings.size = sizeChoice->currentIndex();
     settings.keys = keys;
     return settings;
 }

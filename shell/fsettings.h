@@ -8,6 +8,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QPushButton;
 class QSpinBox;
 
@@ -50,6 +51,10 @@ private:
     QCheckBox* pauseOnLockOrSleep = nullptr;
     QCheckBox* offerInterruptedGame = nullptr;
     QCheckBox* keepQuitGame = nullptr;
+    QCheckBox* landingShadow = nullptr;
+    QCheckBox* kindMarks = nullptr;
+    QComboBox* paletteChoice = nullptr;
+    QComboBox* sizeChoice = nullptr;
     PlayerKeys keys{};
     std::array<std::array<QPushButton*, playerKeysPerAction>, gameActionCount> keyButtons{};
 };

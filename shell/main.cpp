@@ -90,6 +90,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "gravitix: %s\n", reel.problem.c_str());
 
     gravitix::choosePlatform();
+    // The size the player chose, unless the desktop or the player set Qt's own scale.
+    if (const double scale = gravitix::sizeScale(session.settings().size); scale != 1 && qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    }
     if (!gravitix::canShowWindows(argc, argv)) {
         // Before Qt's own abort; a recording that cannot be shown has said why already.
         if (reel.problem.empty())

@@ -70,6 +70,22 @@ TEST(Settings, AFaultyLineCostsOnlyItsOwnSetting)
     }
 }
 
+// The look of the game: each choice in its range, the rest its default.
+TEST(Settings, TheLookIsReadInItsRanges)
+{
+    const SettingsRead chosen = readSettings("[Look]\nLandingShadow=true\nPalette=2\nKindMarks=true\nSize=3\n");
+    EXPECT_TRUE(chosen.problems.empty());
+    EXPECT_TRUE(chosen.settings.landingShadow);
+    EXPECT_EQ(chosen.settings.palette, 2);
+    EXPECT_TRUE(chosen.settings.kindMarks);
+    EXPECT_EQ(sizeScale(chosen.settings.size), 3);
+    const SettingsRead wrong = readSettings("[Look]\nPalette=3\nSize=-1\nLandingShadow=2\n");
+    EXPECT_EQ(wrong.problems.size(), 3u);
+    EXPECT_EQ(wrong.settings, Settings{});
+    EXPECT_EQ(sizeScale(Settings{}.size), 1);
+    EXPECT_EQ(sizeScale(1), 1.5);
+}
+
 // Something other than a small regular file is not read (at once: a pipe would
 // otherwise wait for a writer) and is told in one line.
 TEST(Settings, AHostileFileGivesTheDefaultsInOneLine)
