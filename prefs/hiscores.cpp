@@ -33,6 +33,12 @@ std::optional<int> insertHighScore(HiNames& hiNames, HiScores& hiScores, std::in
     return place;
 }
 
+std::optional<int> placeFor(HiScores hiScores, std::int32_t score)
+{
+    HiNames names;
+    return insertHighScore(names, hiScores, score, std::string());
+}
+
 std::string withoutLineBreaks(std::string_view typed)
 {
     std::string name(typed);

@@ -21,6 +21,9 @@ bool entersHighScores(const HiScores& hiScores, std::int32_t score);
 std::optional<int> insertHighScore(HiNames& hiNames, HiScores& hiScores, std::int32_t score,
                                    const std::string& name);
 
+// The place insertHighScore would give the score, leaving the table as it is.
+std::optional<int> placeFor(HiScores hiScores, std::int32_t score);
+
 // A CR or LF in a stored name would shift every later line of the file.
 std::string withoutLineBreaks(std::string_view typed);
 

@@ -16,6 +16,7 @@ Fabout::Fabout(QWidget* parent) : FixedDialog(parent, QStringLiteral("About Grav
     for (const int left : {240, 3240}) {
         auto* image = new PictureView(icon, this);
         image->setGeometry(twipRect(left, 240, 480, 480));
+        image->setAccessibleName(QStringLiteral("Gravitix icon"));
     }
 
     centredLabel(this, "LTitle", QStringLiteral("Gravitix for Linux"), twipRect(840, 240, 2295, 480));

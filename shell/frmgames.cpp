@@ -46,6 +46,7 @@ FrmGames::FrmGames(Session& session, QWidget* parent)
     setObjectName(QStringLiteral("FrmGames"));
     list = new QTreeWidget(this);
     list->setObjectName(QStringLiteral("GamesList"));
+    list->setAccessibleName(QStringLiteral("Your games"));
     list->setGeometry(twipRect(120, 120, 6960, 4320));
     list->setRootIsDecorated(false);
     list->setAllColumnsShowFocus(true);

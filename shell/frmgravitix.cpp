@@ -1,5 +1,6 @@
 #include "shell/frmgravitix.h"
 
+#include "prefs/hiscores.h"
 #include "session/session.h"
 #include "shell/fabout.h"
 #include "shell/fpreferences.h"
@@ -17,6 +18,7 @@
 #include "view/stats.h"
 #include "view/twips.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QFileSystemWatcher>
 #include <algorithm>
@@ -82,17 +84,28 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
 
     Image1 = new StatsPanel(snapshot(), client);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Piece statistics"));
     Image1->hide();
     board = new BoardView(snapshot(), tiles, client);
     board->setObjectName(QStringLiteral("board"));
+    board->setAccessibleName(QStringLiteral("Board"));
+    board->setAccessibleDescription(QString::fromStdString(fallingText(heard)));
+    // The board takes the focus, and the window's keys reach the window through it.
+    board->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(board);
     for (int group = 0; group < 2; ++group) {
         auto* panel = new PreviewPanel(snapshot(), tiles, group, client);
         panel->setObjectName(QStringLiteral("preview%1").arg(group));
+        panel->setAccessibleName(group == 0 ? QStringLiteral("Next: none") : QStringLiteral("After next: none"));
         panel->hide();
         previewPanels[static_cast<std::size_t>(group)] = panel;
     }
+    client->setAccessibleName(QStringLiteral("Gravitix"));
     LScore = makeLabel(client, "LScore", twipRect(5580, 3735, 1245, 255));
     LStatus = makeLabel(client, "LStatus", twipRect(5565, 3945, 1350, 240));
+    // A label's name is its text, which a screen reader follows; what it is goes here.
+    LScore->setAccessibleDescription(QStringLiteral("Score"));
+    LStatus->setAccessibleDescription(QStringLiteral("Status"));
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);
@@ -438,7 +451,49 @@ void FrmGravitix::gridChanged(int cell) { board->cellChanged(cell); }
 
 void FrmGravitix::previewChanged(int cell) { previewPanels[static_cast<std::size_t>(PreviewPanel::groupOf(cell))]->cellChanged(cell); }
 
-void FrmGravitix::countChanged(int box) { Image1->countChanged(box); }
+void FrmGravitix::countChanged(int box)
+{
+    Image1->countChanged(box);
+    // The total counts every piece dealt.
+    if (box == 0)
+        tellReaderSoon();
+}
+
+void FrmGravitix::tellReaderSoon()
+{
+    if (tellingDue || !QAccessible::isActive())
+        return;
+    tellingDue = true;
+    QMetaObject::invokeMethod(this, [this] { tellReader(); }, Qt::QueuedConnection);
+}
+
+void FrmGravitix::tellReader(std::optional<int> place)
+{
+    tellingDue = false;
+    if (!QAccessible::isActive())
+        return;
+    const GameMoment now = momentOf(engine.state());
+    const std::string said = spokenChange(heard, now, place);
+    heard = now;
+    const NextQueue& next = engine.state().nextQueue;
+    const QueuedPiece* queued[2] = {&next.first, &next.second};
+    for (std::size_t group = 0; group < 2; ++group) {
+        const std::string name = now.running ? pieceName(queued[group]->kind, queued[group]->special) : std::string();
+        previewPanels[group]->setAccessibleName(QString::fromStdString((group == 0 ? "Next: " : "After next: ")
+                                                                       + (name.empty() ? std::string("none") : name)));
+    }
+    Image1->setAccessibleDescription(QStringLiteral("%1 pieces dealt").arg(now.dealt));
+    if (said.empty())
+        return;
+    const QString text = QString::fromStdString(said);
+    // The same words twice are still news: the change is told even when the text is not new.
+    const bool same = board->accessibleDescription() == text;
+    board->setAccessibleDescription(text);
+    if (same) {
+        QAccessibleEvent event(board, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
 
 void FrmGravitix::panelsChanged()
 {
@@ -451,6 +506,7 @@ void FrmGravitix::labelsChanged()
 {
     LScore->setText(QString::fromStdString(snapshot().scoreText));
     LStatus->setText(QString::fromStdString(tape.status()));
+    tellReaderSoon();
 }
 
 void FrmGravitix::menusChanged()
@@ -463,6 +519,7 @@ void FrmGravitix::menusChanged()
     miSound->setChecked(snapshot().soundChecked);
     miPreferences->setEnabled(playing);
     miEraseHi->setEnabled(playing);
+    tellReaderSoon();
 }
 
 void FrmGravitix::timerChanged()
@@ -485,6 +542,8 @@ void FrmGravitix::playCue(std::int16_t cue)
 
 void FrmGravitix::recordHighScore()
 {
+    // Game over is told before the name prompt takes the focus.
+    tellReader(tape.entersHighScores() ? placeFor(session.preferencesFile().hiScores, engine.state().score) : std::nullopt);
     // Only the player's own game with a top-ten score is entered.
     if (!tape.entersHighScores())
         return;

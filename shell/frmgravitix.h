@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "screen/screen.h"
+#include "screen/spoken.h"
 #include "session/keyrepeat.h"
 #include "session/pads.h"
 #include "session/tape.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <memory>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QFileSystemWatcher;
@@ -98,6 +100,13 @@ private:
     // player first switches it on.
     void toggleSound() override;
 
+    // A screen reader follows the game through the board, which holds the focus:
+    // once the event that changed the game is over, the panels' names are brought
+    // up to date and what happened becomes the board's description. Nothing is
+    // done while no assistive technology listens.
+    void tellReaderSoon();
+    void tellReader(std::optional<int> place = std::nullopt);
+
     void createMenus();
     // The menu commands.
     void askNewGame();
@@ -177,6 +186,9 @@ private:
     // The help page on show; it outlives the help windows, so a page is shown where it was left.
     std::int16_t helpPage = 1;
     bool ending = false;
+    // The game as the screen reader was last told of it.
+    GameMoment heard;
+    bool tellingDue = false;
     // The client area and the menu bar; any other size is undone at once.
     QSize heldSize;
 };

@@ -136,6 +136,7 @@ FrmHelp::FrmHelp(std::int16_t& helpPage, QWidget* parent)
         auto* image = new PictureView(icon, this);
         image->setObjectName(QString::fromLatin1(name));
         image->setGeometry(twipRect(left, 240, 480, 480));
+        image->setAccessibleName(QStringLiteral("Gravitix icon"));
     }
     centredLabel(this, "Label1", QStringLiteral("Gravitix Help"), twipRect(2400, 360, 2055, 480));
 
@@ -221,6 +222,8 @@ void FrmHelp1::showHelpPage()
 {
     shownPage = helpPage;
     setWindowTitle(helpPageAt(shownPage).caption);
+    // The page is painted on the window itself: a screen reader reads it as the window's description.
+    setAccessibleDescription(lines().join(QLatin1Char('\n')).simplified());
     for (auto [button, enabled] : {std::pair{CHPrev, shownPage > firstPage}, std::pair{CHNext, shownPage < lastPage}}) {
         // A button disabled while it has the focus would hand it on to the next one
         // (Index, after Next), which the next Enter would press; the window keeps the

@@ -74,6 +74,7 @@ FrmHisc::FrmHisc(QWidget* parent)
     for (const int left : {240, 4800}) {
         auto* image = new PictureView(icon, this);
         image->setGeometry(twipRect(left, 3840, 480, 480));
+        image->setAccessibleName(QStringLiteral("Gravitix icon"));
     }
 
     auto* ChiOK = new QPushButton(QStringLiteral("&OK"), this);

@@ -17,6 +17,7 @@ FrmWelc::FrmWelc(FrmGravitix& main)
 {
 
     auto* logo = new PictureView(picture(QStringLiteral(":/pictures/logo.xpm")), this);
+    logo->setAccessibleName(QStringLiteral("Gravitix logo"));
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setGeometry(twipRect(1155, 345, 1770, 315));
     centredLabel(this, "Label2", QStringLiteral("Copyright © 2026"), twipRect(1095, 855, 1935, 285));

@@ -15,8 +15,10 @@ GRAVITIX_PLAY_PACKAGES=(
 # the desktop's validators and launcher, the SVG renderer, the manual page
 # formatter, the ELF reader, Python for a socket where a file belongs, a Wayland
 # compositor with Xwayland, the libraries the sound and latency tools build on,
-# and the Noto mono fonts, which fontconfig does not flag as fixed-pitch though
-# they are: the help's font test must run with them too.
+# the Noto mono fonts, which fontconfig does not flag as fixed-pitch though
+# they are: the help's font test must run with them too; and a private session
+# bus with the accessibility bus and pyatspi, to hear the game as a screen
+# reader does.
 GRAVITIX_TEST_PACKAGES=(
   "${GRAVITIX_PLAY_PACKAGES[@]}"
   libgtest-dev libbenchmark-dev
@@ -28,6 +30,7 @@ GRAVITIX_TEST_PACKAGES=(
   weston xwayland
   libpulse-dev libx11-dev libxtst-dev libxdamage-dev
   fonts-noto-mono
+  python3-pyatspi at-spi2-core dbus
 )
 
 # How long an install waits for the package manager while another program,

@@ -74,6 +74,7 @@ TEST(HighScores, InsertionWalksEveryPlaceFromTheTenthUp)
             names[p] = c.names[p - 1];
         }
         EXPECT_EQ(entersHighScores(scores, c.score), c.enters);
+        EXPECT_EQ(placeFor(scores, c.score), c.place);
         EXPECT_EQ(insertHighScore(names, scores, c.score, "N"), c.place);
         for (int p = 1; p <= placeCount; ++p) {
             SCOPED_TRACE(::testing::Message() << "place " << p);
