@@ -599,7 +599,7 @@ void FrmGravitix::showSettings()
         settingsWindow = new FSettings(this, [this](const Settings& settings) {
             tellIfNotSaved(session.saveSettings(settings));
             applySettings();
-        }, session.places().padsModule);
+        }, session.places().padsModule, [this] { showGames(); });
     settingsWindow->openSettingsDialog(session.settings());
 }
 

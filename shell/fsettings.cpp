@@ -110,7 +110,7 @@ private:
 
 } // namespace
 
-FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule)
+FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule, std::function<void()> showGames)
     : FixedDialog(parent, QStringLiteral("Gravitix Settings"), 8520, 10440, Background::white), onOk(std::move(onOk))
 {
     setObjectName(QStringLiteral("FSettings"));
@@ -201,6 +201,11 @@ FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule)
         return button;
     };
     QPushButton* CPDefault = addButton("CPDefault", "D&efault", 120);
+    // The recorded games are one button away.
+    if (showGames) {
+        QPushButton* CPGames = addButton("CPGames", "&Games...", 1335);
+        connect(CPGames, &QPushButton::clicked, this, std::move(showGames));
+    }
     QPushButton* CPCancel = addButton("CPCancel", "&Cancel", 5880);
     QPushButton* CPOK = addButton("CPOK", "&OK", 7305);
     CPOK->setDefault(true);

@@ -24,7 +24,8 @@ class FSettings : public FixedDialog {
 
 public:
     using Accept = std::function<void(const Settings&)>;
-    FSettings(QWidget* parent, Accept onOk, const QString& padsModule);
+    // `showGames`, when given, is what its Games... button opens.
+    FSettings(QWidget* parent, Accept onOk, const QString& padsModule, std::function<void()> showGames = {});
 
     // Shows the dialog modally, starting from the settings in effect.
     void openSettingsDialog(const Settings& current);

@@ -117,7 +117,11 @@ int main(int argc, char* argv[])
         gravitix::FSettings settings(nullptr, [&session](const gravitix::Settings& chosen) {
             if (!session.saveSettings(chosen))
                 gravitix::showError(nullptr, QStringLiteral("Can't save."));
-        }, session.places().padsModule);
+        }, session.places().padsModule, [&session] {
+            gravitix::FrmGames games(session);
+            games.showGames();
+            games.exec();
+        });
         settings.openSettingsDialog(session.settings());
         return 0;
     }

@@ -236,8 +236,17 @@ TEST(Tape, TheTableIsVerifiedAgainstItsRecordings)
         EXPECT_EQ(check.reached, check.score);
     }
 
+    // Places whose score no other place has: each has a recording of its own.
+    std::vector<std::size_t> own;
+    for (std::size_t n = 0; n < checks.size(); ++n)
+        if (std::count_if(checks.begin(), checks.end(), [&](const TableCheck& c) { return c.score == checks[n].score; }) == 1)
+            own.push_back(n);
+    ASSERT_GE(own.size(), 2u);
+    const std::size_t changed = own.front();
+    const std::size_t removed = own.back();
+
     // Another seed deals another game.
-    const QString first = *rig.session.recordings().recordingOf(checks[0].score, "Ann");
+    const QString first = *rig.session.recordings().recordingOf(checks[changed].score, "Ann");
     QByteArray text = contents(first);
     const qsizetype seed = text.indexOf("seed ");
     text.insert(seed + 5, '1');
@@ -245,47 +254,16 @@ TEST(Tape, TheTableIsVerifiedAgainstItsRecordings)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     out.write(text);
     out.close();
-    const QString last = *rig.session.recordings().recordingOf(checks[9].score, "Ann");
-    ASSERT_TRUE(QFile::remove(last));
+    ASSERT_TRUE(QFile::remove(*rig.session.recordings().recordingOf(checks[removed].score, "Ann")));
     checks = verifyTable(rig.session);
-    EXPECT_EQ(checks[0].verdict, TableCheck::Verdict::differs);
-    EXPECT_NE(checks[0].reached, checks[0].score);
-    EXPECT_EQ(checks[9].verdict, TableCheck::Verdict::noRecording);
-    for (int place = 1; place < 9; ++place)
-        EXPECT_EQ(checks[static_cast<std::size_t>(place)].verdict, TableCheck::Verdict::verified);
-}
-
-// The games window's list: newest first, the table's games with their places
-// and verdicts, the others only while among the newest; only those may go.
-TEST(Tape, GamesAreListedNewestFirstAndOnlyThoseOutOfTheTableMayGo)
-{
-    QTemporaryDir root;
-    Rig rig(root.path());
-    dropUntilOver(rig);
-    dropUntilOver(rig);
-    rig.key(vk::enter);
-    rig.tape.input(scriptEvent(LineKind::newGame));
-    rig.tick();
-    const std::vector<GameSummary> games = listGames(rig.session);
-    ASSERT_EQ(games.size(), 4u);
-    for (std::size_t n = 1; n < games.size(); ++n)
-        EXPECT_GT(games[n - 1].file, games[n].file);
-    EXPECT_EQ(games[0].place, 0);
-    EXPECT_EQ(games[1].place, 0);
-    EXPECT_NE(games[2].place, 0);
-    EXPECT_NE(games[3].place, 0);
-    EXPECT_TRUE(games[2].verified);
-    EXPECT_GT(games[3].pieces, 5);
-    EXPECT_GT(games[3].score, 0);
-    EXPECT_LE(std::abs(games[0].started.secsTo(QDateTime::currentDateTimeUtc())), 60);
-
-    // The newest one only, and the table's games whatever their age.
-    EXPECT_EQ(listGames(rig.session, 1).size(), 3u);
-    EXPECT_FALSE(deleteGame(rig.session, games[3].file));
-    EXPECT_TRUE(QFile::exists(games[3].file));
-    EXPECT_TRUE(deleteGame(rig.session, games[1].file));
-    EXPECT_FALSE(QFile::exists(games[1].file));
-    EXPECT_EQ(listGames(rig.session).size(), 3u);
+    EXPECT_EQ(checks[changed].verdict, TableCheck::Verdict::differs);
+    EXPECT_NE(checks[changed].reached, checks[changed].score);
+    EXPECT_EQ(checks[removed].verdict, TableCheck::Verdict::noRecording);
+    for (std::size_t n = 0; n < checks.size(); ++n) {
+        if (n != changed && n != removed) {
+            EXPECT_EQ(checks[n].verdict, TableCheck::Verdict::verified) << "place " << checks[n].place;
+        }
+    }
 }
 
 // A replay shows the recorded game and nothing but it: a top-ten end asks no

@@ -4,6 +4,7 @@
 #include "session/recordings.h"
 #include "session/tape.h"
 #include "shell/frmgames.h"
+#include "shell/fsettings.h"
 #include "tests/sim/shells.h"
 
 #include <gif_lib.h>
@@ -268,6 +269,12 @@ TEST(Games, TheWindowListsTheGamesAndDeletesOneOutOfTheTable)
     }
     EXPECT_EQ(list->topLevelItemCount(), 1);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/20261202-100000-000.gxs")));
+
+    // The settings window opens it too.
+    int opened = 0;
+    FSettings settings(&window, [](const Settings&) {}, QString(), [&opened] { ++opened; });
+    settings.findChild<QPushButton*>(QStringLiteral("CPGames"))->click();
+    EXPECT_EQ(opened, 1);
 }
 
 // A replayed game plays as the recording says, whatever the player's preferences
