@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <numbers>
@@ -258,5 +260,10 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Qt 6.4's sound engine can still crash while the process tears it down, once
+    // every test has run and said how it went (seen once in five runs on a loaded
+    // machine): the verdict stands, and the teardown is skipped.
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
