@@ -65,9 +65,8 @@ public:
     // at the end or when the replay had to stop.
     bool playEvent();
 
-    // The script, and the lines played up to where the replay stands: a run
-    // of ticks played in part as the ticks played.
-    const std::vector<ScriptLine>& script() const { return lines; }
+    // The lines played up to where the replay stands: a run of ticks played
+    // in part as the ticks played.
     std::vector<ScriptLine> played() const;
     // The recorded time of the last event played.
     double recordedTime() const { return recordedNow; }
@@ -77,8 +76,6 @@ public:
     bool finished() const { return next >= lines.size(); }
     // Whether the wait going on is shown shorter than it was recorded.
     bool shortened() const { return waitShortened; }
-    // Whether the timer is set: false while held and after the end.
-    bool waiting() const { return timer.isActive(); }
 
 private:
     void advance();

@@ -144,7 +144,6 @@ public:
     // is the player's, recorded as a practice game that starts with the
     // replay's lines so far and never enters the table.
     void takeOver();
-    bool practising() const { return practice; }
 
     // What a player does to a replay.
     enum class Control { holdOrGo, pieceBack, pieceOn, tenBack, tenOn, fromStart, toEnd, faster, slower };

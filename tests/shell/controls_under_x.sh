@@ -45,18 +45,8 @@ new_game() {
   press_keys "$main" Return
   wait_for 30 eval '[ -n "$(newest_recording)" ]' || fail "no game started"
 }
-quit_game() {
-  press_keys "$main" ctrl+x
-  if wait_for 5 has_window 'GRAVITIX' 2>/dev/null; then press_keys "$(window_id 'GRAVITIX')" Return; fi
-  wait_for 20 eval '! game_alive' || fail "the game did not end"
-  game_pid=""
-}
-client_shot() {
-  read_geometry "$main"
-  timeout 10 import -window root "$work/root.png" || fail "cannot take a picture of the screen"
-  convert "$work/root.png" -crop "512x322+$X+$((Y + HEIGHT - 322))" -crop 156x286+178+18 +repage "$1"
-}
-same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
+# The board alone, as the main window shows it now.
+board_shot() { client_shot "$work/client.png" && board_of "$work/client.png" "$1"; }
 
 start_x_server
 openbox --sm-disable >"$work/wm.log" 2>&1 &
@@ -74,26 +64,15 @@ timeout 5 xdotool keyup Left
 timeout 5 xdotool keydown Down
 wait_for 60 eval '[ "$(recorded "key 40")" -ge 3 ]' || fail "a held Down did not repeat"
 timeout 5 xdotool keyup Down
-end=$((SECONDS + 120))
-until has_window 'GRAVITIX'; do
-  [ "$SECONDS" -lt "$end" ] || fail "the game did not end"
-  game_alive || fail "the game ended while playing"
-  press_keys "$main" space
-done
-press_keys "$(window_id 'GRAVITIX')" ctrl+a BackSpace
-timeout 10 xdotool type --delay 40 "Held"
-press_keys "$(window_id 'GRAVITIX')" Return
-wait_for 20 has_window 'Hi Scores' || fail "no table after the name"
-press_keys "$(window_id 'Hi Scores')" Return
-wait_for 20 no_window 'Hi Scores' || fail "the table stays up"
-client_shot "$work/played.png"
+play_to_the_end "Held"
+board_shot "$work/played.png"
 quit_game
 
 start_with --replay best
 wait_for 30 has_window Gravitix || fail "no replay window"
 main=$(window_id Gravitix)
 press_keys "$main" plus plus plus plus
-replayed() { client_shot "$work/replayed.png" && same_picture "$work/played.png" "$work/replayed.png"; }
+replayed() { board_shot "$work/replayed.png" && same_picture "$work/played.png" "$work/replayed.png"; }
 wait_for 120 replayed || fail "the replay did not end on the played game's board"
 press_keys "$main" Escape
 wait_for 20 eval '! game_alive' || fail "Escape did not end the replay"

@@ -38,32 +38,6 @@ main_window() {
   main=$(window_id 'Gravitix')
 }
 
-# A picture of the main window's client area (below the menu bar).
-client_shot() {
-  read_geometry "$main"
-  timeout 10 import -window root "$work/root.png" || fail "cannot take a picture of the screen"
-  convert "$work/root.png" -crop "512x322+$X+$((Y + HEIGHT - 322))" +repage "$1"
-}
-# The board alone: the grid inside its frame.
-board_of() { convert "$1" -crop 156x286+178+18 +repage "$2"; }
-same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
-
-# Hard drops until the game ends, answering the name prompt with the given name.
-play_to_the_end() {
-  local name=$1 end=$((SECONDS + 120))
-  until has_window 'GRAVITIX'; do
-    [ "$SECONDS" -lt "$end" ] || fail "the game did not end"
-    game_alive || fail "the game ended while playing"
-    press_keys "$main" space
-  done
-  press_keys "$(window_id 'GRAVITIX')" ctrl+a BackSpace
-  timeout 10 xdotool type --delay 40 "$name"
-  press_keys "$(window_id 'GRAVITIX')" Return
-  wait_for 20 has_window 'Hi Scores' || fail "no table after the name"
-  press_keys "$(window_id 'Hi Scores')" Return
-  wait_for 20 no_window 'Hi Scores' || fail "the table stays up"
-}
-
 # The score the table holds for a name (lines 17-26 names, 27-36 scores).
 table_score() {
   awk -v name="$1" 'BEGIN { RS = "\r\n" } NR >= 17 && NR <= 26 && $0 == name { place = NR - 16 }
@@ -71,13 +45,6 @@ table_score() {
 }
 
 newest_recording() { find "$games" -name "*.gxs" 2>/dev/null | sort | tail -n 1; }
-
-quit_game() {
-  press_keys "$main" ctrl+x
-  if wait_for 5 has_window 'GRAVITIX' 2>/dev/null; then press_keys "$(window_id 'GRAVITIX')" Return; fi
-  wait_for 20 eval '! game_alive' || fail "the game did not end"
-  game_pid=""
-}
 
 start_x_server
 
