@@ -26,6 +26,7 @@ public:
 
     void queue(const std::vector<float>& draws);
     void seed(std::uint32_t seed);
+    std::size_t queuedCount() const { return queued.size(); }
 
 private:
     std::deque<float> queued;

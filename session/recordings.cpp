@@ -139,7 +139,7 @@ bool isRegular(const QString& file)
 ScriptFile parseScript(std::string_view bytes, const std::string& name)
 {
     ScriptFile script;
-    // Held for as long as it is shown: one line's worth a line, no more.
+    // Held for as long as it is shown: eight bytes a line, and what a line carries.
     script.lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -149,12 +149,10 @@ ScriptFile parseScript(std::string_view bytes, const std::string& name)
         std::string_view text = bytes.substr(start, end - start);
         if (!text.empty() && text.back() == '\r')
             text.remove_suffix(1);
-        script.lines.push_back(parseScriptLine(text));
-        // An event's spelling is not needed once read; a comment's words are.
-        if (script.lines.back().kind != LineKind::blank && script.lines.back().kind != LineKind::malformed)
-            std::vector<std::string>().swap(script.lines.back().words);
-        if (script.lines.back().kind == LineKind::malformed) {
-            script.problem = name + ": line " + std::to_string(script.lines.size()) + ": " + script.lines.back().reason;
+        const ScriptLine line = parseScriptLine(text);
+        script.lines.push_back(line);
+        if (line.kind == LineKind::malformed) {
+            script.problem = name + ": line " + std::to_string(script.lines.size()) + ": " + line.reason;
             return script;
         }
         start = end + 1;
@@ -173,11 +171,11 @@ ScriptFile readScriptFile(const QString& path, bool followLinks)
     return parseScript(*file.bytes, localPath(path));
 }
 
-std::int64_t lastTime(const std::vector<ScriptLine>& lines)
+std::int64_t lastTime(const ScriptLines& lines)
 {
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line)
-        if (line->kind == LineKind::at)
-            return line->number;
+    for (std::size_t n = lines.size(); n-- > 0;)
+        if (lines.kind(n) == LineKind::at)
+            return lines[n].number;
     return 0;
 }
 
@@ -364,7 +362,7 @@ void GameRecorder::startGame(const Preferences& prefs, std::uint32_t seed)
     flush();
 }
 
-void GameRecorder::startPractice(const std::vector<ScriptLine>& played, std::int64_t lastMs)
+void GameRecorder::startPractice(const ScriptLines& played, std::int64_t lastMs)
 {
     if (!create())
         return;

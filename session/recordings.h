@@ -1,7 +1,7 @@
 #pragma once
 
 #include "prefs/prefsfile.h"
-#include "script/script.h"
+#include "script/script_lines.h"
 #include "session/safefile.h"
 
 #include <QElapsedTimer>
@@ -20,7 +20,7 @@ namespace gravitix {
 
 // A script read from a file, every line in its place, or why it cannot be played.
 struct ScriptFile {
-    std::vector<ScriptLine> lines;
+    ScriptLines lines;
     std::string problem;
 };
 // Only a regular file is read, without blocking, and none larger than 64 MiB;
@@ -29,7 +29,7 @@ ScriptFile readScriptFile(const QString& path, bool followLinks = true);
 // The lines of a script's text; `name` heads the message of a malformed line.
 ScriptFile parseScript(std::string_view text, const std::string& name);
 // The time of the last "at" line, in milliseconds since the game started.
-std::int64_t lastTime(const std::vector<ScriptLine>& lines);
+std::int64_t lastTime(const ScriptLines& lines);
 
 // How a recorded game ended; a recording without an end was cut short (a crash,
 // a logout, a power cut) and can be resumed.
@@ -111,7 +111,7 @@ public:
     void startGame(const Preferences& prefs, std::uint32_t seed);
     // A game taken over from a replay: its file is made, marked "# practice"
     // and headed by the lines the replay played; its times go on from lastMs.
-    void startPractice(const std::vector<ScriptLine>& played, std::int64_t lastMs);
+    void startPractice(const ScriptLines& played, std::int64_t lastMs);
     // Resumed play goes on in the file of the game that was cut short, its times
     // going on from the last one recorded. A claimed recording is written through
     // the claim's descriptor, keeping its lock, and cut back to its last whole line.

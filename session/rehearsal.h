@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "screen/screen.h"
+#include "script/script_lines.h"
 #include "script/script_player.h"
 
 #include <vector>
@@ -16,9 +17,9 @@ public:
 
     // Plays the lines up to the end, or up to a line that cannot be played;
     // true when all of them played.
-    bool play(const std::vector<ScriptLine>& lines);
+    bool play(const ScriptLines& lines);
     // Whether the recording plays to its end with its game still running.
-    bool leavesGameRunning(const std::vector<ScriptLine>& lines) { return play(lines) && engine.state().gameRunning != 0; }
+    bool leavesGameRunning(const ScriptLines& lines) { return play(lines) && engine.state().gameRunning != 0; }
 
     const GameState& state() const { return engine.state(); }
 

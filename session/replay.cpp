@@ -19,7 +19,12 @@ bool isTick(const ScriptLine& line) { return line.kind == LineKind::tick || line
 
 } // namespace
 
-Replay::Replay(std::vector<ScriptLine> lines, ScriptPlayer& player, Game game)
+Replay::Replay(ScriptLines lines, ScriptPlayer& player, Game game)
+    : Replay(std::make_shared<const ScriptLines>(std::move(lines)), player, std::move(game))
+{
+}
+
+Replay::Replay(std::shared_ptr<const ScriptLines> lines, ScriptPlayer& player, Game game)
     : lines(std::move(lines)), player(player), game(std::move(game))
 {
     timer.setTimerType(Qt::PreciseTimer);
@@ -29,7 +34,7 @@ Replay::Replay(std::vector<ScriptLine> lines, ScriptPlayer& player, Game game)
 
 double Replay::recordedWait() const
 {
-    const ScriptLine& line = lines[next];
+    const ScriptLine& line = (*lines)[next];
     if (isTick(line))
         return std::max(game.tickInterval(), 1);
     if (line.kind != LineKind::at && line.kind != LineKind::blank && timedAt >= 0)
@@ -53,8 +58,8 @@ void Replay::measureQuiet()
     const double interval = std::max(game.tickInterval(), 1);
     double ticks = 0;
     double lastAt = recordedNow;
-    for (std::size_t n = next; n < lines.size() && n < next + quietLookAhead; ++n) {
-        const ScriptLine& line = lines[n];
+    for (std::size_t n = next; n < lines->size() && n < next + quietLookAhead; ++n) {
+        const ScriptLine& line = (*lines)[n];
         if (isTick(line))
             ticks += interval * (line.kind == LineKind::ticks ? line.number : 1);
         else if (line.kind == LineKind::at)
@@ -97,7 +102,7 @@ void Replay::schedule()
 
 bool Replay::playNext()
 {
-    const ScriptLine& line = lines[next];
+    const ScriptLine& line = (*lines)[next];
     if (const std::optional<std::string> refusal = player.refusal(line)) {
         stop("line " + std::to_string(next + 1) + ": " + *refusal);
         return false;
@@ -152,7 +157,7 @@ bool Replay::playNext()
 
 void Replay::stop(const std::string& problem)
 {
-    next = lines.size();
+    next = lines->size();
     timer.stop();
     waitShortened = false;
     game.ended(problem);
@@ -166,9 +171,9 @@ void Replay::togglePause()
     game.changed();
 }
 
-std::vector<ScriptLine> Replay::played() const
+ScriptLines Replay::played() const
 {
-    std::vector<ScriptLine> done(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(next, lines.size())));
+    ScriptLines done = lines->first(next);
     if (ticksPlayed > 0)
         done.push_back(scriptEvent(LineKind::ticks, ticksPlayed));
     return done;

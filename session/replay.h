@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/script.h"
+#include "script/script_lines.h"
 #include "script/script_player.h"
 
 #include <QElapsedTimer>
@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ public:
         std::function<void()> changed;
     };
 
-    Replay(std::vector<ScriptLine> lines, ScriptPlayer& player, Game game);
+    Replay(ScriptLines lines, ScriptPlayer& player, Game game);
+    // Lines shared with whoever else holds them: a long recording is held once.
+    Replay(std::shared_ptr<const ScriptLines> lines, ScriptPlayer& player, Game game);
 
     // From the first line, which is also how the replay starts.
     void restart();
@@ -67,13 +70,13 @@ public:
 
     // The lines played up to where the replay stands: a run of ticks played
     // in part as the ticks played.
-    std::vector<ScriptLine> played() const;
+    ScriptLines played() const;
     // The recorded time of the last event played.
     double recordedTime() const { return recordedNow; }
 
     double speed() const { return pace; }
     bool paused() const { return held; }
-    bool finished() const { return next >= lines.size(); }
+    bool finished() const { return next >= lines->size(); }
     // Whether the wait going on is shown shorter than it was recorded.
     bool shortened() const { return waitShortened; }
 
@@ -91,7 +94,7 @@ private:
     // When a quiet stretch begins, how much faster it passes.
     void measureQuiet();
 
-    std::vector<ScriptLine> lines;
+    std::shared_ptr<const ScriptLines> lines;
     ScriptPlayer& player;
     Game game;
     QTimer timer;

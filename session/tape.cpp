@@ -35,8 +35,14 @@ Reel readReel(const QString& file, bool followLinks)
 
 Reel noReel(const char* why) { return Reel{{}, {}, why, 1}; }
 
-// Events between two moments kept when no piece is dealt.
-constexpr long momentSpacing = 1000;
+// Moments of a replay kept to jump to: one every so many events, at first every
+// 64; when more than 1024 are kept or they hold more than 64 MiB, every other one
+// goes and the spacing doubles. A jump plays on from the moment before it, so
+// it plays at most a spacing's worth of events, and a long recording costs no
+// more memory than a short one.
+constexpr long firstMomentSpacing = 64;
+constexpr std::size_t mostMoments = 1024;
+constexpr std::size_t mostMomentBytes = 64 << 20;
 
 } // namespace
 
@@ -48,11 +54,9 @@ struct ReplayMark {
     ScriptDraws draws;
     GameState state;
     Screen::Shown shown;
-    // Taken as a piece was dealt (or at the start).
-    bool piece = false;
 };
 
-bool Rehearsal::play(const std::vector<ScriptLine>& lines)
+bool Rehearsal::play(const ScriptLines& lines)
 {
     try {
         for (const ScriptLine& line : lines) {
@@ -202,9 +206,10 @@ Tape::Tape(Session& session, Engine& engine, Screen& screen)
 
 Tape::~Tape() = default;
 
-void Tape::keepMoments(const std::vector<ScriptLine>& lines)
+void Tape::keepMoments(const std::shared_ptr<const ScriptLines>& lines)
 {
     marks.clear();
+    pieceEvents.clear();
     lastProblem.clear();
     Rehearsal game;
     Replay rehearsed(lines, game.player,
@@ -215,33 +220,53 @@ void Tape::keepMoments(const std::vector<ScriptLine>& lines)
                          .ended = [this](const std::string& problem) { lastProblem = problem; },
                          .changed = [] {},
                      });
-    auto keep = [&](bool piece) {
+    std::size_t bytes = 0;
+    auto keep = [&] {
         auto& mark = marks.emplace_back(std::make_unique<ReplayMark>(screen));
         mark->replay = rehearsed.position();
         mark->player = game.player.position();
         mark->draws = game.draws;
         mark->state = game.state();
         mark->shown = game.shownNow();
-        mark->piece = piece;
+        bytes += sizeof(ReplayMark) + game.draws.queuedCount() * sizeof(float);
     };
     // Before the first line, and after what the replay shows at once (its new game).
-    keep(false);
+    keep();
     rehearsed.restart();
-    keep(true);
-    long since = 0;
+    keep();
+    // The first piece is the one the replay opens with.
+    pieceEvents.push_back(rehearsed.position().events);
+    const std::size_t fixed = marks.size();
+    long spacing = firstMomentSpacing;
+    long nextMark = rehearsed.position().events + spacing;
     while (!rehearsed.finished()) {
         const auto dealt = game.state().pieceStats[0];
         if (!rehearsed.playEvent())
             break;
-        const bool piece = game.state().pieceStats[0] != dealt;
-        if (piece || ++since >= momentSpacing) {
-            keep(piece);
-            since = 0;
+        const long events = rehearsed.position().events;
+        if (game.state().pieceStats[0] != dealt)
+            pieceEvents.push_back(events);
+        if (events < nextMark)
+            continue;
+        keep();
+        nextMark = events + spacing;
+        if (marks.size() > mostMoments || bytes > mostMomentBytes) {
+            // Every other moment after the fixed ones goes, the newest stays.
+            std::size_t kept = fixed;
+            bytes = 0;
+            for (std::size_t n = fixed; n < marks.size(); ++n)
+                if ((marks.size() - 1 - n) % 2 == 0)
+                    marks[kept++] = std::move(marks[n]);
+            marks.resize(kept);
+            for (const auto& mark : marks)
+                bytes += sizeof(ReplayMark) + mark->draws.queuedCount() * sizeof(float);
+            spacing *= 2;
+            nextMark = events + spacing;
         }
     }
     // The end, after the last event's lines (its end line) too.
     if (marks.back()->replay.next != rehearsed.position().next)
-        keep(false);
+        keep();
 }
 
 void Tape::showMoment(const ReplayMark& mark)
@@ -292,21 +317,15 @@ void Tape::stepPieces(int step)
 {
     if (marks.empty())
         return;
-    std::vector<std::size_t> pieces;
-    for (std::size_t n = 0; n < marks.size(); ++n)
-        if (marks[n]->piece)
-            pieces.push_back(n);
     // The piece on show: the last one dealt at or before the event shown.
     const long now = eventsPlayed();
-    long at = 0;
-    for (std::size_t p = 0; p < pieces.size() && marks[pieces[p]]->replay.events <= now; ++p)
-        at = static_cast<long>(p);
-    const long to = at + step;
+    const auto dealtSoFar = std::upper_bound(pieceEvents.begin(), pieceEvents.end(), now) - pieceEvents.begin();
+    const long to = std::max<long>(dealtSoFar - 1, 0) + step;
     // Past the last piece is the end.
-    if (to >= static_cast<long>(pieces.size()))
+    if (to >= static_cast<long>(pieceEvents.size()))
         seekEvent(eventCount());
     else
-        seekEvent(marks[pieces[static_cast<std::size_t>(std::max(to, 0L))]]->replay.events);
+        seekEvent(pieceEvents[static_cast<std::size_t>(std::max(to, 0L))]);
 }
 
 void Tape::startUp() { engine.startUp(session.preferencesRead()); }
@@ -454,7 +473,7 @@ void Tape::rewind()
         engine.toggleSound();
 }
 
-void Tape::startReplay(std::vector<ScriptLine> lines)
+void Tape::startReplay(ScriptLines lines)
 {
     Replay::Game game{
         .tickInterval = [this] { return screen.snapshot().timerInterval; },
@@ -467,8 +486,9 @@ void Tape::startReplay(std::vector<ScriptLine> lines)
         .ended = [this](const std::string& problem) { replayStopped(problem); },
         .changed = [this] { Q_EMIT replayChanged(); },
     };
-    keepMoments(lines);
-    replay = std::make_unique<Replay>(std::move(lines), player, std::move(game));
+    const auto shared = std::make_shared<const ScriptLines>(std::move(lines));
+    keepMoments(shared);
+    replay = std::make_unique<Replay>(shared, player, std::move(game));
     replay->restart();
 }
 
@@ -530,7 +550,7 @@ void Tape::takeOver()
 {
     if (replay == nullptr)
         return;
-    const std::vector<ScriptLine> played = replay->played();
+    const ScriptLines played = replay->played();
     const std::int64_t lastMs = std::max<std::int64_t>(lastTime(played), static_cast<std::int64_t>(replay->recordedTime()));
     replay.reset();
     marks.clear();

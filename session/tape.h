@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/random.h"
-#include "script/script.h"
+#include "script/script_lines.h"
 #include "script/script_player.h"
 #include "session/recordings.h"
 
@@ -44,13 +44,13 @@ public:
 // lock, taken before it was read, and the length of its whole lines.
 struct Reel {
     Reel() = default;
-    Reel(QString file, std::vector<ScriptLine> lines, std::string problem, int exitStatus)
+    Reel(QString file, ScriptLines lines, std::string problem, int exitStatus)
         : file(std::move(file)), lines(std::move(lines)), problem(std::move(problem)), exitStatus(exitStatus)
     {
     }
 
     QString file;
-    std::vector<ScriptLine> lines;
+    ScriptLines lines;
     std::string problem;
     int exitStatus = 0;
     std::shared_ptr<Descriptor> lock;
@@ -137,7 +137,7 @@ public:
     std::string resume(const Reel& reel);
     // Shows a recording, or any script, from its first line at its recorded
     // pace. Nothing is recorded or saved meanwhile.
-    void startReplay(std::vector<ScriptLine> lines);
+    void startReplay(ScriptLines lines);
     bool replaying() const { return replay != nullptr; }
 
     // The player takes the replay over: from exactly where it stands the game
@@ -186,9 +186,9 @@ private:
     // The replay's engine and screen as before start-up, started as the
     // headless driver starts them.
     void rewind();
-    // Keeps moments of the replay to jump to: its start, every piece dealt, every
-    // thousand events, its end.
-    void keepMoments(const std::vector<ScriptLine>& lines);
+    // Keeps moments of the replay to jump to (its start, its end, and evenly
+    // spaced ones between, a bounded number of them), and when each piece was dealt.
+    void keepMoments(const std::shared_ptr<const ScriptLines>& lines);
     void showMoment(const ReplayMark& mark);
     // Shows the moment `step` pieces from the piece on show was dealt.
     void stepPieces(int step);
@@ -204,6 +204,8 @@ private:
     bool heldReplay = false;
     std::unique_ptr<Replay> replay;
     std::vector<std::unique_ptr<ReplayMark>> marks;
+    // The events played when each piece of the replay was dealt.
+    std::vector<long> pieceEvents;
     bool replayEnded = false;
     bool seeking = false;
     bool practice = false;

@@ -9,8 +9,11 @@
 //   new                the menu's New
 //   key N              a key
 //   quit               the player quits: the game's recording ends and the folder is pruned
+//   play NAME          a whole game, drops and ticks, to its end; a top-ten
+//                      score is entered under NAME; answers "over SCORE"
 #include "session/places.h"
 #include "session/session.h"
+#include "engine/keycodes.h"
 #include "tests/session/headless_game.h"
 
 #include <QCoreApplication>
@@ -57,6 +60,19 @@ int main(int argc, char* argv[])
             else
                 game.tape.input(gravitix::scriptEvent(command == "new" ? gravitix::LineKind::newGame : gravitix::LineKind::key, key));
             std::cout << "done" << std::endl;
+            continue;
+        } else if (command == "play") {
+            std::string name;
+            words >> name;
+            game.namePrompt = [&] { session.enterHighScore(game.state().score, QString::fromStdString(name)); };
+            game.tape.input(gravitix::scriptEvent(gravitix::LineKind::newGame));
+            for (int n = 0; n < 100000 && game.state().gameRunning != 0; ++n) {
+                if (n % 4 == 3)
+                    game.tape.input(gravitix::scriptEvent(gravitix::LineKind::key, gravitix::vk::space));
+                else if (game.snapshot().timerEnabled)
+                    game.tape.input(gravitix::scriptEvent(gravitix::LineKind::tick));
+            }
+            std::cout << "over " << game.state().score << std::endl;
             continue;
         } else {
             std::cout << "unknown" << std::endl;

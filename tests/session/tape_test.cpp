@@ -360,7 +360,7 @@ TEST_F(Replayed, FromItsStartAgainItIsTheRecordedGame)
 }
 
 // What a straight replay shows after `events` events, each tick of a run counted.
-Snapshot straight(const std::vector<ScriptLine>& lines, long events)
+Snapshot straight(const ScriptLines& lines, long events)
 {
     testing::SimShell sim;
     long played = 0;
@@ -375,6 +375,22 @@ Snapshot straight(const std::vector<ScriptLine>& lines, long events)
         }
     }
     return sim.snapshot();
+}
+
+// Jumps to random events, back and forth, each checked against a straight replay.
+void expectJumpsShowStraightPlay(Rig& rig, const ScriptLines& lines, int jumps)
+{
+    const long total = rig.tape.eventCount();
+    std::mt19937 rng(17);
+    for (int jump = 0; jump < jumps; ++jump) {
+        const long target = static_cast<long>(rng() % static_cast<unsigned>(total + 1));
+        rig.tape.seekEvent(target);
+        // Inside a run of ticks that changes nothing the jump lands at its end,
+        // which shows the same.
+        ASSERT_GE(rig.tape.eventsPlayed(), target);
+        ASSERT_TRUE(rig.snapshot() == straight(lines, target)) << "jump " << jump << " to event " << target;
+        ASSERT_TRUE(rig.snapshot() == straight(lines, rig.tape.eventsPlayed())) << "jump " << jump;
+    }
 }
 
 // A jump to any event, back or forth, shows what a straight replay shows there.
@@ -414,16 +430,7 @@ TEST(Tape, ASeekShowsWhatAStraightReplayShowsAtThatEvent)
     rig.tape.startReplay(recording.lines);
     const long total = rig.tape.eventCount();
     ASSERT_GT(total, 300);
-    std::mt19937 rng(17);
-    for (int jump = 0; jump < 50; ++jump) {
-        const long target = static_cast<long>(rng() % static_cast<unsigned>(total + 1));
-        rig.tape.seekEvent(target);
-        // Inside a run of ticks that changes nothing the jump lands at its end,
-        // which shows the same.
-        ASSERT_GE(rig.tape.eventsPlayed(), target);
-        ASSERT_TRUE(rig.snapshot() == straight(recording.lines, target)) << "jump " << jump << " to event " << target;
-        ASSERT_TRUE(rig.snapshot() == straight(recording.lines, rig.tape.eventsPlayed())) << "jump " << jump;
-    }
+    expectJumpsShowStraightPlay(rig, recording.lines, 50);
     // Played on at its pace after a jump, the replay deals the recorded pieces.
     rig.tape.seekEvent(total / 3);
     for (int n = 0; n < 4; ++n)
@@ -436,6 +443,48 @@ TEST(Tape, ASeekShowsWhatAStraightReplayShowsAtThatEvent)
     }
     ASSERT_GE(rig.state().pieceStats[0], dealt + 2);
     EXPECT_TRUE(rig.snapshot() == straight(recording.lines, rig.tape.eventsPlayed()));
+}
+
+// A script of hundreds of thousands of events, game after game: the replay
+// keeps fewer moments the longer it is, and still lands every jump and every
+// step a piece on exactly where a straight replay stands.
+TEST(Tape, ALongReplayJumpsAndStepsExactly)
+{
+    std::vector<ScriptLine> lines = {scriptEvent(LineKind::seed, 11)};
+    testing::SimShell sim;
+    sim.player.play(lines.back());
+    std::mt19937 rng(5);
+    const int keys[] = {vk::left, vk::right, vk::up, vk::space};
+    // Every line but a time or a comment counts, the seed too.
+    long events = 1;
+    auto add = [&](const ScriptLine& line) {
+        lines.push_back(line);
+        sim.player.play(line);
+        ++events;
+    };
+    while (events < 300000) {
+        add(scriptEvent(LineKind::newGame));
+        while (sim.engine.state().gameRunning != 0)
+            add(rng() % 8 == 0 ? scriptEvent(LineKind::key, static_cast<std::uint32_t>(keys[rng() % std::size(keys)]))
+                               : scriptEvent(LineKind::tick));
+    }
+    const ScriptLines script(lines);
+    QTemporaryDir watched;
+    Rig rig(watched.path());
+    rig.tape.startReplay(script);
+    ASSERT_EQ(rig.tape.eventCount(), events);
+    expectJumpsShowStraightPlay(rig, script, 12);
+    // A piece at a time, from a jump in the middle: each step deals the next piece.
+    rig.tape.seekEvent(events / 2);
+    for (int step = 0; step < 5; ++step) {
+        const int dealt = rig.state().pieceStats[0];
+        const bool sameGame = rig.state().gameRunning != 0;
+        rig.tape.steer(Tape::Control::pieceOn);
+        if (sameGame && rig.state().gameRunning != 0 && rig.state().pieceStats[0] > 1) {
+            EXPECT_EQ(rig.state().pieceStats[0], dealt + 1) << "step " << step;
+        }
+        ASSERT_TRUE(rig.snapshot() == straight(script, rig.tape.eventsPlayed())) << "step " << step;
+    }
 }
 
 } // namespace

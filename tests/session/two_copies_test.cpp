@@ -1,5 +1,8 @@
 #include "prefs/prefsfile.h"
+#include "session/places.h"
 #include "session/prefsstore.h"
+#include "session/session.h"
+#include "session/tape.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -176,6 +179,51 @@ TEST(TwoCopies, OnlyOneGoesOnWithAGameCutShort)
         EXPECT_TRUE(std::regex_match(after.substr(cut.size()), std::regex("at [0-9]+\npause\nat [0-9]+\nkey 39\n")))
             << after.substr(cut.size());
     }
+}
+
+// Five copies ending their games at the same moment, in a folder already past
+// the hundred games it keeps, with files of other programs beside them: every
+// game enters the table, each place links to the recording that reaches its
+// score, and pruning deletes only old recordings of the game's own naming.
+TEST(FiveCopies, EndingGamesAtOnceKeepEveryPlaceLinked)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString games = home.path() + QStringLiteral("/share/gravitix/games");
+    ASSERT_TRUE(QDir().mkpath(games));
+    const std::string ended = "seed 7\nnew\nat 5\nkey 32\n# end quit\n";
+    for (int n = 0; n < 120; ++n) {
+        QFile out(games + QString::asprintf("/20200101-0000%02d-%03d.gxs", n / 60, n % 60 * 10));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(ended.data(), static_cast<qint64>(ended.size()));
+    }
+    const QStringList foreign = {QStringLiteral("notes.gxs"), QStringLiteral("20200101-000000-000.GXS"),
+                                 QStringLiteral("20200101-000000-000.gxs.bak")};
+    for (const QString& name : foreign) {
+        QFile out(games + QLatin1Char('/') + name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    }
+
+    std::vector<std::unique_ptr<Copy>> copies;
+    for (int n = 0; n < 5; ++n)
+        copies.push_back(std::make_unique<Copy>(home.path()));
+    for (int n = 0; n < 5; ++n)
+        copies[static_cast<std::size_t>(n)]->send("play P" + std::to_string(n));
+    for (auto& copy : copies)
+        EXPECT_TRUE(copy->answer().starts_with("over ")) << "a game did not end";
+    copies.clear();
+
+    // The folders the copies found in the same surroundings.
+    Session session(Places{home.path() + QStringLiteral("/GRVX"), QString(), QString(), games, settingsPath(home.path()), QString()});
+    session.start();
+    const std::vector<TableCheck> table = verifyTable(session);
+    ASSERT_EQ(table.size(), 5U);
+    for (const TableCheck& place : table)
+        EXPECT_EQ(place.verdict, TableCheck::Verdict::verified) << "place " << place.place << " (" << place.name << ")";
+    // The five new games and the newest of the old ones make the hundred kept.
+    EXPECT_EQ(session.recordings().games().size(), 100);
+    for (const QString& name : foreign)
+        EXPECT_TRUE(QFile::exists(games + QLatin1Char('/') + name)) << name.toStdString();
 }
 
 } // namespace
