@@ -140,5 +140,41 @@ TEST(InterruptedGame, ALineCutInsideIsCutOffBeforePlayGoesOn)
     EXPECT_EQ(findInterruptedGame(again).file, file);
 }
 
+// Drops piece after piece until the game is over.
+void playToTheEnd(HeadlessGame& game)
+{
+    game.tape.input(scriptEvent(LineKind::newGame));
+    for (int n = 0; n < 100000 && game.state().gameRunning != 0; ++n)
+        game.tape.input(scriptEvent(n % 20 == 0 ? LineKind::key : LineKind::tick, vk::space));
+    ASSERT_EQ(game.state().gameRunning, 0);
+}
+
+// Two copies end their games together: the second enters its score while the
+// first is still at its name prompt. When the first then prunes the folder, it
+// goes by the table on disk, which holds both entries, so the second's link stays.
+TEST(GamesOfTwoCopies, PruningGoesByTheTableOnDiskNotACopysOwn)
+{
+    Folders folders;
+    Session first(folders.places);
+    Session second(folders.places);
+    first.start();
+    second.start();
+    HeadlessGame firstGame(first);
+    HeadlessGame secondGame(second);
+    secondGame.namePrompt = [&] { second.enterHighScore(secondGame.state().score, QStringLiteral("Bob")); };
+    firstGame.namePrompt = [&] {
+        first.enterHighScore(firstGame.state().score, QStringLiteral("Ann"));
+        playToTheEnd(secondGame);
+    };
+    playToTheEnd(firstGame);
+
+    Session after(folders.places);
+    after.start();
+    const std::vector<TableCheck> table = verifyTable(after);
+    ASSERT_EQ(table.size(), 2U);
+    for (const TableCheck& place : table)
+        EXPECT_EQ(place.verdict, TableCheck::Verdict::verified) << place.name;
+}
+
 } // namespace
 } // namespace gravitix

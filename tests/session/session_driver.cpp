@@ -9,8 +9,9 @@
 //   new                the menu's New
 //   key N              a key
 //   quit               the player quits: the game's recording ends and the folder is pruned
-//   play NAME          a whole game, drops and ticks, to its end; a top-ten
-//                      score is entered under NAME; answers "over SCORE"
+//   play               a whole game, drops and ticks, to its end; at a top-ten
+//                      score it says "name?" and enters the score under the
+//                      name of the next line; then answers "over SCORE"
 #include "session/places.h"
 #include "session/session.h"
 #include "engine/keycodes.h"
@@ -62,9 +63,12 @@ int main(int argc, char* argv[])
             std::cout << "done" << std::endl;
             continue;
         } else if (command == "play") {
-            std::string name;
-            words >> name;
-            game.namePrompt = [&] { session.enterHighScore(game.state().score, QString::fromStdString(name)); };
+            game.namePrompt = [&] {
+                std::cout << "name?" << std::endl;
+                std::string name;
+                std::getline(std::cin, name);
+                session.enterHighScore(game.state().score, QString::fromStdString(name));
+            };
             game.tape.input(gravitix::scriptEvent(gravitix::LineKind::newGame));
             for (int n = 0; n < 100000 && game.state().gameRunning != 0; ++n) {
                 if (n % 4 == 3)

@@ -187,43 +187,51 @@ TEST(TwoCopies, OnlyOneGoesOnWithAGameCutShort)
 // score, and pruning deletes only old recordings of the game's own naming.
 TEST(FiveCopies, EndingGamesAtOnceKeepEveryPlaceLinked)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QString games = home.path() + QStringLiteral("/share/gravitix/games");
-    ASSERT_TRUE(QDir().mkpath(games));
-    const std::string ended = "seed 7\nnew\nat 5\nkey 32\n# end quit\n";
-    for (int n = 0; n < 120; ++n) {
-        QFile out(games + QString::asprintf("/20200101-0000%02d-%03d.gxs", n / 60, n % 60 * 10));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(ended.data(), static_cast<qint64>(ended.size()));
-    }
-    const QStringList foreign = {QStringLiteral("notes.gxs"), QStringLiteral("20200101-000000-000.GXS"),
-                                 QStringLiteral("20200101-000000-000.gxs.bak")};
-    for (const QString& name : foreign) {
-        QFile out(games + QLatin1Char('/') + name);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    }
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString games = home.path() + QStringLiteral("/share/gravitix/games");
+        ASSERT_TRUE(QDir().mkpath(games));
+        const std::string ended = "seed 7\nnew\nat 5\nkey 32\n# end quit\n";
+        for (int n = 0; n < 120; ++n) {
+            QFile out(games + QString::asprintf("/20200101-0000%02d-%03d.gxs", n / 60, n % 60 * 10));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(ended.data(), static_cast<qint64>(ended.size()));
+        }
+        const QStringList foreign = {QStringLiteral("notes.gxs"), QStringLiteral("20200101-000000-000.GXS"),
+                                     QStringLiteral("20200101-000000-000.gxs.bak")};
+        for (const QString& name : foreign) {
+            QFile out(games + QLatin1Char('/') + name);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        }
 
-    std::vector<std::unique_ptr<Copy>> copies;
-    for (int n = 0; n < 5; ++n)
-        copies.push_back(std::make_unique<Copy>(home.path()));
-    for (int n = 0; n < 5; ++n)
-        copies[static_cast<std::size_t>(n)]->send("play P" + std::to_string(n));
-    for (auto& copy : copies)
-        EXPECT_TRUE(copy->answer().starts_with("over ")) << "a game did not end";
-    copies.clear();
+        // Each game is played up to its name prompt; then the five names go at once.
+        std::vector<std::unique_ptr<Copy>> copies;
+        for (int n = 0; n < 5; ++n)
+            copies.push_back(std::make_unique<Copy>(home.path()));
+        for (auto& copy : copies)
+            copy->send("play");
+        for (auto& copy : copies)
+            ASSERT_EQ(copy->answer(), "name?");
+        for (std::size_t n = 0; n < copies.size(); ++n)
+            copies[n]->send("P" + std::to_string(n));
+        for (auto& copy : copies)
+            EXPECT_TRUE(copy->answer().starts_with("over ")) << "a game did not end";
+        copies.clear();
 
-    // The folders the copies found in the same surroundings.
-    Session session(Places{home.path() + QStringLiteral("/GRVX"), QString(), QString(), games, settingsPath(home.path()), QString()});
-    session.start();
-    const std::vector<TableCheck> table = verifyTable(session);
-    ASSERT_EQ(table.size(), 5U);
-    for (const TableCheck& place : table)
-        EXPECT_EQ(place.verdict, TableCheck::Verdict::verified) << "place " << place.place << " (" << place.name << ")";
-    // The five new games and the newest of the old ones make the hundred kept.
-    EXPECT_EQ(session.recordings().games().size(), 100);
-    for (const QString& name : foreign)
-        EXPECT_TRUE(QFile::exists(games + QLatin1Char('/') + name)) << name.toStdString();
+        // The folders the copies found in the same surroundings.
+        Session session(Places{home.path() + QStringLiteral("/GRVX"), QString(), QString(), games, settingsPath(home.path()), QString()});
+        session.start();
+        const std::vector<TableCheck> table = verifyTable(session);
+        ASSERT_EQ(table.size(), 5U);
+        for (const TableCheck& place : table)
+            EXPECT_EQ(place.verdict, TableCheck::Verdict::verified) << "place " << place.place << " (" << place.name << ")";
+        // The five new games and the newest of the old ones make the hundred kept.
+        EXPECT_EQ(session.recordings().games().size(), 100);
+        for (const QString& name : foreign)
+            EXPECT_TRUE(QFile::exists(games + QLatin1Char('/') + name)) << name.toStdString();
+    }
 }
 
 } // namespace
