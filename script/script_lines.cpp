@@ -94,12 +94,4 @@ ScriptLine ScriptLines::operator[](std::size_t n) const
     return line;
 }
 
-std::size_t ScriptLines::bytesHeld() const
-{
-    std::size_t bytes = entries.capacity() * sizeof(Entry) + packed.capacity() + malformed.capacity() * sizeof(ScriptLine);
-    for (const ScriptLine& line : malformed)
-        bytes += line.reason.capacity();
-    return bytes;
-}
-
 } // namespace gravitix

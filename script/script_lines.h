@@ -68,9 +68,6 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    // The bytes held, for the figures of a replay's memory.
-    std::size_t bytesHeld() const;
-
 private:
     struct Entry {
         LineKind kind = LineKind::blank;

@@ -1,5 +1,6 @@
 #include "tests/sim/random_script.h"
 #include "script/script.h"
+#include "script/script_lines.h"
 #include "tools/sim/sim.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,39 @@ Preferences prefsWith(int slot, std::int16_t value)
     Preferences prefs = defaultPreferences();
     prefs[slot] = value;
     return prefs;
+}
+
+// Held together in a few bytes each, every kind of line comes back as it was
+// read: its event, its draws and preferences, a comment's words, a malformed
+// line's reason; and a script's first lines are those lines.
+TEST(ScriptLines, HeldTogetherEachComesBackAsItWasRead)
+{
+    const std::vector<std::string> texts = {
+        "seed 4294967295", "prefs 5 4 3 2 1 0 0 0 1 1 1 0 1 2 1 2", "new", "", "   ", "# practice", "at 2147483647",
+        "key 255", "rand 0.5 0.25 0.999999", "rand 0", "tick", "ticks 1000000", "#", "pause", "hold", "release",
+        "dump", "  # an  end   over ", "key 300",
+    };
+    std::vector<ScriptLine> read;
+    for (const std::string& text : texts)
+        read.push_back(parseScriptLine(text));
+    const ScriptLines held(read);
+    ASSERT_EQ(held.size(), read.size());
+    for (std::size_t n = 0; n < read.size(); ++n) {
+        SCOPED_TRACE(texts[n]);
+        EXPECT_EQ(held[n], read[n]);
+        EXPECT_EQ(held.kind(n), read[n].kind);
+        if (read[n].kind == LineKind::blank || read[n].kind == LineKind::malformed) {
+            EXPECT_EQ(held[n].words, read[n].words);
+        }
+    }
+    std::size_t n = 0;
+    for (const ScriptLine& line : held)
+        EXPECT_EQ(line, read[n++]);
+    const ScriptLines first = held.first(9);
+    ASSERT_EQ(first.size(), 9U);
+    for (std::size_t k = 0; k < first.size(); ++k)
+        EXPECT_EQ(first[k], read[k]) << texts[k];
+    EXPECT_EQ(held.first(100).size(), held.size());
 }
 
 TEST(ScriptLines, ReadTheirEventAndKeepTheirWords)
