@@ -10,12 +10,7 @@ set -u
 game=$(readlink -f "${1:?usage: recording-cpu.sh path/to/gravitix [PAIRS] [SECONDS]}")
 pairs=${2:-5}
 seconds=${3:-30}
-t=$(mktemp -d)
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$t/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$t"' EXIT
-for _ in $(seq 100); do [ -s "$t/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -1 "$t/display")
+. "$(dirname "$0")/private-x.sh"
 
 # The preferences: fast start speed; the table: ten entries of the highest score.
 mkdir -p "$t/config/GRVX/Gravitix"

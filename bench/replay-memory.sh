@@ -12,12 +12,7 @@ megabytes=${1:-60}
 rounds=${2:-3}
 shift 2
 [ $# -ge 1 ] || { echo "usage: replay-memory.sh MB ROUNDS path/to/gravitix [...]" >&2; exit 2; }
-t=$(mktemp -d)
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$t/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$t"' EXIT
-for _ in $(seq 100); do [ -s "$t/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -1 "$t/display")
+. "$(dirname "$0")/private-x.sh"
 
 # Keys left, right, turn and drop a few hundred milliseconds apart, ticks
 # between them, and a new game every thousand keys.
