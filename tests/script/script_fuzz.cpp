@@ -1,9 +1,11 @@
 // libFuzzer entry: any bytes may be handed to the script reader as a recording.
 // Every line that reads as an event must be written back as a line that reads
 // as the same event; a malformed one must say why in a few words, however long
-// it is; and the whole script must play through the headless driver to one of
-// its exit codes, with a message of bounded length.
+// it is; every line held with the others in a replay's compact form comes back
+// as it was read; and the whole script must play through the headless driver to
+// one of its exit codes, with a message of bounded length.
 #include "script/script.h"
+#include "script/script_lines.h"
 #include "tools/sim/sim.h"
 
 #include <cstddef>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,7 @@ void checkLine(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<gravitix::ScriptLine> read;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
@@ -59,7 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         checkLine(line);
+        read.push_back(gravitix::parseScriptLine(line));
         start = end + 1;
+    }
+    const gravitix::ScriptLines held(read);
+    for (std::size_t n = 0; n < read.size(); ++n) {
+        const gravitix::ScriptLine back = held[n];
+        const bool wordsKept = read[n].kind != gravitix::LineKind::blank && read[n].kind != gravitix::LineKind::malformed;
+        if (!(back == read[n]) || (!wordsKept && back.words != read[n].words))
+            fault("line " + std::to_string(n + 1) + " held comes back as another");
     }
     std::istringstream script(text);
     std::ostringstream out;
