@@ -112,7 +112,10 @@ play_until 600 'told "rows\? removed" && told "Faster" && told "Place [0-9]* in 
 # The last sentence may still be on its way: the listener stops once it has as many as were told.
 heard_all() { [ "$(grep -c $'\tBoard\t' "$work/heard.tsv")" -ge "$(grep -c '^reader' "$work/game.log")" ]; }
 wait_for 30 heard_all || true
-quit_game
+# The last game may be asking for a name: the game is stopped as it stands.
+kill -- -"$game_pid" 2>/dev/null || true
+stop_process "$game_pid"
+game_pid=""
 
 stop_process "$listener_pid"
 if ! "$python" "$helper" judge "$work/game.log" "$work/heard.tsv" >"$work/judged.txt"; then
