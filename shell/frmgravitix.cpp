@@ -89,7 +89,6 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
     board = new BoardView(snapshot(), tiles, client);
     board->setObjectName(QStringLiteral("board"));
     board->setAccessibleName(QStringLiteral("Board"));
-    board->setAccessibleDescription(QString::fromStdString(fallingText(heard)));
     // The board takes the focus, and the window's keys reach the window through it.
     board->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(board);
@@ -495,14 +494,11 @@ void FrmGravitix::tellReader(std::optional<int> place)
     readerTrace.told(said);
     if (said.empty())
         return;
-    const QString text = QString::fromStdString(said);
-    // The same words twice are still news: the change is told even when the text is not new.
-    const bool same = board->accessibleDescription() == text;
-    board->setAccessibleDescription(text);
-    if (same) {
-        QAccessibleEvent event(board, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    // Qt 6.4 has no announcement, and its description and name changes carry
+    // the changed object instead of the new text, which readers cannot speak:
+    // the sentence goes out as text inserted into the focused board, which
+    // carries the sentence itself. The same words twice are news again.
+    board->tell(QString::fromStdString(said));
 }
 
 void FrmGravitix::panelsChanged()
