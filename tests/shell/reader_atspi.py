@@ -124,9 +124,11 @@ def judge(log_path, heard_path):
     if not told:
         problems.append("the game told nothing (no reader trace lines)")
     # In order and every one: the n-th sentence heard is the n-th told.
+    matched = min(len(told), len(heard))
     for n, ((_, said), (_, _, got)) in enumerate(zip(told, heard)):
         if said != got:
             problems.append(f"sentence {n + 1}: told '{said}', heard '{got}'")
+            matched = n
             break
     if len(heard) != len(told):
         problems.append(f"{len(told)} sentences told, {len(heard)} heard")
@@ -139,11 +141,12 @@ def judge(log_path, heard_path):
     if carriers - {"text"}:
         problems.append("events came without their text: a reader has nothing to speak")
     # How soon, for the record only: the machine may be loaded far beyond its cores.
-    delays = sorted(got_at - said_at for (said_at, _), (got_at, _, _) in zip(told, heard))
+    # Only sentences known to be the same are timed.
+    delays = sorted(got_at - said_at for (said_at, _), (got_at, _, _) in zip(told[:matched], heard[:matched]))
     if delays:
         within = sum(d <= LIMIT_US for d in delays)
         median = delays[len(delays) // 2]
-        print(f"{len(delays)} sentences heard in order; {within} ({100 * within / len(delays):.1f}%) within "
+        print(f"{len(delays)} of {len(told)} sentences heard in order; {within} ({100 * within / len(delays):.1f}%) within "
               f"{LIMIT_US // 1000} ms; median {median / 1000:.1f} ms, slowest {delays[-1] / 1000:.1f} ms")
         # Not a matter of speed: a sentence cannot be heard before it was made,
         # unless what was heard is not what was told.
