@@ -89,7 +89,6 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
     board = new BoardView(snapshot(), tiles, client);
     board->setObjectName(QStringLiteral("board"));
     board->setAccessibleName(QStringLiteral("Board"));
-    board->setAccessibleDescription(QString::fromStdString(fallingText(heard)));
     // The board takes the focus, and the window's keys reach the window through it.
     board->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(board);
@@ -106,6 +105,8 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
     // A label's name is its text, which a screen reader follows; what it is goes here.
     LScore->setAccessibleDescription(QStringLiteral("Score"));
     LStatus->setAccessibleDescription(QStringLiteral("Status"));
+    LScore->setAccessibleName(QStringLiteral("Score"));
+    LStatus->setAccessibleName(QStringLiteral("Status"));
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);
@@ -227,8 +228,11 @@ void FrmGravitix::createMenus()
         return action;
     };
 
+    menuBar()->setAccessibleName(QStringLiteral("Menu"));
     QMenu* mmFile = menuBar()->addMenu(QStringLiteral("&File"));
     mmFile->setObjectName(QStringLiteral("mmFile"));
+    // A menu's title carries its mnemonic; the reader hears the word.
+    mmFile->setAccessibleName(QStringLiteral("File"));
     miNew = add(mmFile, "miNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
     mmFile->addSeparator();
     miPause = add(mmFile, "miPause", QStringLiteral("&Pause"), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -241,6 +245,7 @@ void FrmGravitix::createMenus()
 
     QMenu* mmOption = menuBar()->addMenu(QStringLiteral("&Options"));
     mmOption->setObjectName(QStringLiteral("mmOption"));
+    mmOption->setAccessibleName(QStringLiteral("Options"));
     miSound = add(mmOption, "miSound", QStringLiteral("&Sound"), QKeySequence(Qt::CTRL | Qt::Key_S));
     miSound->setCheckable(true);
     mmOption->addSeparator();
@@ -461,7 +466,10 @@ void FrmGravitix::countChanged(int box)
 
 void FrmGravitix::tellReaderSoon()
 {
-    if (tellingDue || !QAccessible::isActive())
+    if (!QAccessible::isActive())
+        return;
+    readerTrace.changed();
+    if (tellingDue)
         return;
     tellingDue = true;
     QMetaObject::invokeMethod(this, [this] { tellReader(); }, Qt::QueuedConnection);
@@ -483,16 +491,14 @@ void FrmGravitix::tellReader(std::optional<int> place)
                                                                        + (name.empty() ? std::string("none") : name)));
     }
     Image1->setAccessibleDescription(QStringLiteral("%1 pieces dealt").arg(now.dealt));
+    readerTrace.told(said);
     if (said.empty())
         return;
-    const QString text = QString::fromStdString(said);
-    // The same words twice are still news: the change is told even when the text is not new.
-    const bool same = board->accessibleDescription() == text;
-    board->setAccessibleDescription(text);
-    if (same) {
-        QAccessibleEvent event(board, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    // Qt 6.4 has no announcement, and its description and name changes carry
+    // the changed object instead of the new text, which readers cannot speak:
+    // the sentence goes out as text inserted into the focused board, which
+    // carries the sentence itself. The same words twice are news again.
+    board->tell(QString::fromStdString(said));
 }
 
 void FrmGravitix::panelsChanged()
@@ -504,8 +510,13 @@ void FrmGravitix::panelsChanged()
 
 void FrmGravitix::labelsChanged()
 {
-    LScore->setText(QString::fromStdString(snapshot().scoreText));
-    LStatus->setText(QString::fromStdString(tape.status()));
+    // An empty label is still named, by what it shows when it shows something.
+    auto show = [](QLabel* label, const std::string& text, const QString& unnamed) {
+        label->setText(QString::fromStdString(text));
+        label->setAccessibleName(text.empty() ? unnamed : QString());
+    };
+    show(LScore, snapshot().scoreText, QStringLiteral("Score"));
+    show(LStatus, tape.status(), QStringLiteral("Status"));
     tellReaderSoon();
 }
 

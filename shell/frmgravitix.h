@@ -5,6 +5,7 @@
 #include "screen/spoken.h"
 #include "session/keyrepeat.h"
 #include "session/pads.h"
+#include "session/readertrace.h"
 #include "session/tape.h"
 #include "view/tileset.h"
 
@@ -189,6 +190,7 @@ private:
     // The game as the screen reader was last told of it.
     GameMoment heard;
     bool tellingDue = false;
+    ReaderTrace readerTrace;
     // The client area and the menu bar; any other size is undone at once.
     QSize heldSize;
 };

@@ -88,7 +88,10 @@ void FrmHisc::showHighScores(const HiNames& hiNames, const HiScores& hiScores)
 {
     for (int p = 1; p <= placeCount; ++p) {
         const auto row = static_cast<std::size_t>(p - 1);
-        LName[row]->setText(QString::fromStdString(hiNames[static_cast<std::size_t>(p)]));
+        const QString name = QString::fromStdString(hiNames[static_cast<std::size_t>(p)]);
+        LName[row]->setText(name);
+        // A place nobody has taken yet shows blanks; the reader hears that it is empty.
+        LName[row]->setAccessibleName(name.trimmed().isEmpty() ? QStringLiteral("No name") : QString());
         LHiSc[row]->setText(QString::fromStdString(labelNumber(hiScores[static_cast<std::size_t>(p)])));
     }
     exec();

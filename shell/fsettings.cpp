@@ -6,6 +6,7 @@
 #include "view/twips.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLibrary>
@@ -187,6 +188,8 @@ FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule, st
         box->addItems(choices);
         box->setGeometry(twipRect(left + 1080, top, 2400, 330));
         label->setBuddy(box);
+        // The list that drops down is named as the box is.
+        box->view()->setAccessibleName(QString::fromLatin1(caption).remove(QLatin1Char('&')));
         return box;
     };
     paletteChoice = addChoice("Palette", "&Colours", 3600, 270, {QStringLiteral("Design"), QStringLiteral("Colour-blind safe"), QStringLiteral("High contrast")});

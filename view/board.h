@@ -3,6 +3,7 @@
 #include "screen/screen.h"
 #include "view/tileset.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +31,13 @@ public:
     using ShadowSource = std::function<std::vector<ShadowCell>()>;
     void setShadow(ShadowSource source);
 
+    // Tells a screen reader a sentence: it becomes the board's text, read-only
+    // and all of it selected, and goes out as text inserted into the focused
+    // board, the event a reader speaks with the sentence it carries. Nothing is
+    // drawn; only to be called while assistive technology is active.
+    void tell(const QString& sentence);
+    const QString& told() const { return lastTold; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -44,6 +52,7 @@ private:
     ShadowSource shadowSource;
     std::vector<ShadowCell> shadowCells;
     bool shadowDue = false;
+    QString lastTold;
 };
 
 // The colour of every shadow mark: dark enough to stand out 3:1 against the white board.

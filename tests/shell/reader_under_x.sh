@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# What a screen reader gets of the game, on a private AT-SPI bus with the
+# screen reader's switch on, as Orca sets it:
+#  - every control and panel of every window (the main window with its menus,
+#    the welcome window, preferences, high scores, help, about, settings and
+#    the games window) has a name and a role that says what it is;
+#  - a game played with real keys tells its events as text inserted into the
+#    focused board, the text carried by the event: a new piece and its kind,
+#    rows removed and the score, a speed step, pause and resume, game over and
+#    the place in the table; every sentence the game made arrives, from the
+#    focused board, in the order it was made. How soon (the share within 100 ms
+#    of the moment the game changed, which the game's own trace,
+#    GRAVITIX_READER_TRACE, gives; the median and the slowest) is printed for
+#    the record, never judged: the machine may be loaded far beyond its cores.
+# Usage: reader_under_x.sh GRAVITIX_BINARY
+set -euo pipefail
+
+game=$1
+# Debian's Python, where python3-pyatspi is installed, whatever else is on PATH.
+python=/usr/bin/python3
+helper=$(cd "$(dirname "$0")" && pwd)/reader_atspi.py
+launcher=/usr/libexec/at-spi-bus-launcher
+registry=/usr/libexec/at-spi2-registryd
+
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+"$python" -c 'import pyatspi' 2>/dev/null || skip "no pyatspi for $python (python3-pyatspi)"
+command -v dbus-daemon >/dev/null || skip "no dbus-daemon (dbus)"
+[ -x "$launcher" ] && [ -x "$registry" ] || skip "no AT-SPI bus launcher or registry (at-spi2-core)"
+
+. "$(dirname "$0")/x_session.sh"
+
+bus_call() { timeout 5 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus "$@" 2>/dev/null; }
+a11y_address() { bus_call org.a11y.Bus.GetAddress | tr -d ' '; }
+registry_up() {
+  timeout 5 dbus-send --bus="$(a11y_address)" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.atspi.Registry 2>/dev/null | grep -q true
+}
+
+start_x_server
+dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" >"$work/bus.log" 2>&1 &
+helper_pids+=($!)
+wait_for 20 test -S "$XDG_RUNTIME_DIR/bus" || fail "no private session bus: $(cat "$work/bus.log")"
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+launcher_pid=$!
+wait_for 30 eval '[ -n "$(a11y_address)" ]' || fail "the AT-SPI bus did not start: $(cat "$work/launcher.log")"
+# The accessibility bus is the launcher's child: stopped before it, and whatever it started before that.
+a11y_bus_pid=$(pgrep -P "$launcher_pid" | head -n 1)
+"$registry" >"$work/registry.log" 2>&1 &
+helper_pids+=($!)
+wait_for 30 registry_up || fail "the AT-SPI registry did not start: $(cat "$work/registry.log")"
+helper_pids+=($a11y_bus_pid $launcher_pid)
+bus_call org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
+  fail "could not switch the screen reader on"
+
+"$python" "$helper" listen "$work/heard.tsv" "$work/listening" >"$work/listener.log" 2>&1 &
+listener_pid=$!
+helper_pids=($listener_pid "${helper_pids[@]}")
+wait_for 30 test -e "$work/listening" || fail "the listener did not start: $(cat "$work/listener.log")"
+
+write_preferences
+export GRAVITIX_READER_TRACE=1
+start_game
+wait_for 30 eval 'has_window "Welcome to Gravitix" || ! game_alive' || fail "no welcome window"
+# The game runs under timeout: the program on the bus is its child.
+program_pid=$(pgrep -P "$game_pid" | head -n 1)
+
+# --- Names and roles, window by window.
+names_of() {
+  "$python" "$helper" names "$program_pid" "$1" >"$work/names.txt" 2>&1 || fail "in '$1':
+$(grep -v '^ok' "$work/names.txt")"
+  cat "$work/names.txt" >>"$work/all-names.txt"
+}
+# The game registers on the bus a moment after its window shows.
+wait_for 30 eval '"$python" "$helper" names "$program_pid" "Welcome to Gravitix" >/dev/null 2>&1' || true
+names_of "Welcome to Gravitix"
+key_check "$(window_id 'Welcome to Gravitix')" "Return on the welcome window" "window_shown Gravitix" Return
+main=$(window_id Gravitix)
+# The main window's menus and their items are the menu bar's children.
+names_of Gravitix
+grep -q $'^ok\tmenu item\tExit' "$work/names.txt" || fail "the main window's menus were not reached: $(cat "$work/names.txt")"
+# Each window, opened from the main window by its keys and closed by its own.
+windows=(
+  "Preferences|alt+o p|Escape"
+  "About Gravitix|alt+o a|Escape"
+  "Hi Scores|alt+o h|Return"
+  "Gravitix Help|ctrl+h|Escape"
+  "Gravitix Settings|F2|Escape"
+  "Gravitix Games|F3|Escape"
+)
+for entry in "${windows[@]}"; do
+  IFS='|' read -r title opening closing <<<"$entry"
+  # shellcheck disable=SC2086
+  key_check "$main" "$opening opened no '$title'" "window_shown '$title'" $opening
+  names_of "$title"
+  key_check "$(window_id "$title")" "$closing kept '$title'" "window_gone '$title'" "$closing"
+done
+total=$(grep -c . "$work/all-names.txt")
+echo "named: $total of $total objects in ${#windows[@]} windows, the welcome and the main window"
+
+# --- A game: pause and resume once, then play until every kind of event was told.
+told() { grep -q "^reader [0-9]* .*$1" "$work/game.log"; }
+press_keys "$main" Return
+wait_for 30 told "Piece 1:" || fail "the first piece was not told"
+press_keys "$main" ctrl+p
+wait_for 30 told "Paused\." || fail "the pause was not told"
+press_keys "$main" ctrl+p
+wait_for 30 told "Resumed\." || fail "the resume was not told"
+play_until 600 'told "rows\? removed" && told "Faster" && told "Place [0-9]* in the table"' ||
+  fail "in ten minutes of play not every kind of event was told: $(grep -c '^reader' "$work/game.log") sentences"
+# The last sentence may still be on its way: the listener stops once it has as many as were told.
+heard_all() { [ "$(grep -c $'\tBoard\t' "$work/heard.tsv")" -ge "$(grep -c '^reader' "$work/game.log")" ]; }
+wait_for 30 heard_all || true
+# The last game may be asking for a name: the game is stopped as it stands.
+kill -- -"$game_pid" 2>/dev/null || true
+stop_process "$game_pid"
+game_pid=""
+
+stop_process "$listener_pid"
+if ! "$python" "$helper" judge "$work/game.log" "$work/heard.tsv" >"$work/judged.txt"; then
+  fail "what the game told is not what the reader heard:
+$(cat "$work/judged.txt")"
+fi
+cat "$work/judged.txt"
+
+# Everything started here ends here: the buses, the registry and the launcher.
+for pid in "${helper_pids[@]}"; do stop_process "$pid"; done
+for pid in "${helper_pids[@]}"; do
+  ! kill -0 "$pid" 2>/dev/null || fail "process $pid ($(cat /proc/"$pid"/comm 2>/dev/null)) still runs"
+done
+helper_pids=()
+echo "PASS"
