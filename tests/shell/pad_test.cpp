@@ -2,6 +2,7 @@
 
 #include "session/pads.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -105,6 +106,10 @@ TEST(Pad, AVirtualPadPlaysAGameInTheRealWindow)
         pad->button(button, true);
         QTRY_VERIFY_WITH_TIMEOUT(recorded(window, line) > before, patience);
         pad->button(button, false);
+        // Let go at once: SDL reports a virtual pad's axes before its buttons,
+        // so a trigger pressed before this release is seen would find the
+        // drop still held, and be lost.
+        probe.pollPads();
         QTRY_VERIFY_WITH_TIMEOUT(!probe.padHolds(), patience);
     };
 
@@ -148,31 +153,53 @@ TEST(Pad, AVirtualPadPlaysAGameInTheRealWindow)
     QTRY_VERIFY_WITH_TIMEOUT(window.engine().state().paused == 0, patience);
     pad->button(SDL_CONTROLLER_BUTTON_START, false);
 
+    // The player gives drop to a paddle in the settings window: from then on
+    // the paddle drops and A does nothing.
+    whileModal([&] { QTest::keyClick(&window, Qt::Key_F2); },
+               [&](QWidget& dialog) {
+                   auto* drop = dialog.findChild<QComboBox*>(QStringLiteral("PadDrop"));
+                   ASSERT_NE(drop, nullptr);
+                   chooseItem(*drop, QStringLiteral("Paddle 1"));
+                   EXPECT_EQ(drop->currentText().toStdString(), "Paddle 1");
+                   dialog.findChild<QPushButton*>(QStringLiteral("CPOK"))->click();
+               });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const int dropsBefore = recorded(window, "key 96");
+    pad->button(SDL_CONTROLLER_BUTTON_A, true);
+    probe.pollPads();
+    pad->button(SDL_CONTROLLER_BUTTON_A, false);
+    probe.pollPads();
+    EXPECT_EQ(recorded(window, "key 96"), dropsBefore) << "A still drops";
+    click(SDL_CONTROLLER_BUTTON_PADDLE1, "key 96");
+
     // While another window is active the pad reaches nothing.
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     const int drops = recorded(window, "key 96");
-    pad->button(SDL_CONTROLLER_BUTTON_A, true);
+    pad->button(SDL_CONTROLLER_BUTTON_PADDLE1, true);
     probe.pollPads();
-    pad->button(SDL_CONTROLLER_BUTTON_A, false);
+    pad->button(SDL_CONTROLLER_BUTTON_PADDLE1, false);
     probe.pollPads();
     EXPECT_EQ(recorded(window, "key 96"), drops);
     other.hide();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    // A and the triggers drop, to the game's end.
+    // The paddle and the triggers drop, to the game's end.
     Modals modals;
     for (int n = 0; window.engine().state().gameRunning != 0; ++n) {
         if (n % 2 == 0)
-            click(SDL_CONTROLLER_BUTTON_A, "key 96");
+            click(SDL_CONTROLLER_BUTTON_PADDLE1, "key 96");
         else {
             const int before = recorded(window, "key 96");
             pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
             QTRY_VERIFY_WITH_TIMEOUT(recorded(window, "key 96") > before || window.engine().state().gameRunning == 0, patience);
-            pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+            // A virtual pad's trigger rests at the axis's least value: its 0
+            // is the trigger half pressed, which would hold the drop.
+            pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+            probe.pollPads();
             QTRY_VERIFY_WITH_TIMEOUT(!probe.padHolds(), patience);
         }
         ASSERT_LT(n, 500) << "the game did not end";
