@@ -262,6 +262,9 @@ TEST(Pad, AVirtualPadPlaysAGameInTheRealWindow)
             QTRY_VERIFY_WITH_TIMEOUT(!probe.padHolds(), patience);
         }
         ASSERT_LT(n, 500) << "the game did not end";
+        // A drop that did not reach the game ends the test here, not after
+        // every later drop has spent its patience too.
+        ASSERT_FALSE(::testing::Test::HasFailure()) << "after " << n << " drops";
     }
 }
 
