@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/padbuttons.h"
+
 #include <QString>
 
 #include <memory>
@@ -17,11 +19,10 @@ struct PadEvent {
 
 // The gamepads: they live in a module of their own, with SDL's game-controller
 // layer, which the game loads only when a pad is there, so that a player
-// without one pays nothing. Every pad SDL knows speaks the one standard
-// mapping: the d-pad and the left stick move and soft-drop (up turns right,
-// as the Up key does), X and B turn left and right, Y and Back mirror left-right
-// and top-bottom, the shoulders go to the walls, A and either trigger drop,
-// Start starts a game and pauses.
+// without one pays nothing. Every pad SDL knows speaks one mapping: the d-pad
+// and the left stick move and soft-drop (up turns right, as the Up key does)
+// and either trigger drops, on every pad; the buttons do what the player's
+// PadButtons say, the standard mapping unless the player changed it.
 class Pads {
 public:
     virtual ~Pads() = default;
@@ -30,6 +31,9 @@ public:
     virtual std::vector<PadEvent> poll() = 0;
     // How many pads are open.
     virtual int count() const = 0;
+    // What each button does from now on; whatever the pads held lets go at
+    // the next poll, so that nothing held under the old buttons sticks.
+    virtual void setButtons(const PadButtons& buttons) = 0;
 };
 
 // Loads the module from its place; nullptr when it or SDL cannot be loaded.

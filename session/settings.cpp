@@ -114,6 +114,8 @@ std::optional<int> numberIn(const std::string& value)
 
 std::string valueText(const SettingField& field, const Settings& settings)
 {
+    if (field.padAction >= 0)
+        return padButtonKey(field.value(settings));
     return field.isSwitch ? (settings.*field.flag ? "true" : "false") : std::to_string(field.value(settings));
 }
 
@@ -121,6 +123,8 @@ std::string valueText(const SettingField& field, const Settings& settings)
 
 int SettingField::value(const Settings& settings) const
 {
+    if (padAction >= 0)
+        return settings.padButtons[static_cast<std::size_t>(padAction)];
     if (action >= 0)
         return settings.keys[static_cast<std::size_t>(action)][static_cast<std::size_t>(slot)];
     return isSwitch ? int(settings.*flag) : settings.*number;
@@ -128,7 +132,9 @@ int SettingField::value(const Settings& settings) const
 
 void SettingField::set(Settings& settings, int value) const
 {
-    if (action >= 0)
+    if (padAction >= 0)
+        settings.padButtons[static_cast<std::size_t>(padAction)] = value;
+    else if (action >= 0)
         settings.keys[static_cast<std::size_t>(action)][static_cast<std::size_t>(slot)] = value;
     else if (isSwitch)
         settings.*flag = value != 0;
@@ -166,15 +172,52 @@ const std::vector<SettingField>& settingFields()
             for (int slot = 0; slot < playerKeysPerAction; ++slot)
                 all.push_back({std::string("Keys/") + actionKey(static_cast<GameAction>(action)) + std::to_string(slot + 1),
                                0, 255, false, nullptr, nullptr, action, slot});
+        // Gamepad/TurnLeft and Gamepad/Start: a button's name, or none.
+        for (int action = 0; action < padActionCount; ++action)
+            all.push_back({std::string("Gamepad/") + padActionKey(action), noPadButton, padButtonCount - 1, false, nullptr,
+                           nullptr, -1, 0, action});
         return all;
     }();
     return fields;
 }
 
+namespace {
+
+// The pad buttons the file gives, each checked against the others and against
+// the standard buttons of the actions the file leaves alone: a button two
+// actions would share is refused for each action the file gives it to, which
+// goes back to its standard button; that may take a button another entry was
+// given, so the check goes on until nothing is shared. Every refusal brings the
+// mapping nearer the standard one, which shares nothing, so it ends.
+void givePadButtons(const std::vector<std::pair<const SettingField*, int>>& given, SettingsRead& read)
+{
+    std::vector<bool> refused(given.size(), false);
+    for (bool again = true; again;) {
+        again = false;
+        PadButtons buttons = standardPadButtons;
+        for (std::size_t n = 0; n < given.size(); ++n)
+            if (!refused[n])
+                buttons[static_cast<std::size_t>(given[n].first->padAction)] = given[n].second;
+        for (std::size_t n = 0; n < given.size(); ++n) {
+            const std::string refusal = padButtonRefusal(buttons, given[n].first->padAction, given[n].second);
+            if (refused[n] || refusal.empty())
+                continue;
+            refused[n] = true;
+            again = true;
+            read.problems.push_back(given[n].first->key + ": " + refusal);
+        }
+        if (!again)
+            read.settings.padButtons = buttons;
+    }
+}
+
+} // namespace
+
 SettingsRead readSettings(const std::string& bytes)
 {
     SettingsRead read;
     const IniFile ini = IniFile::parse(bytes);
+    std::vector<std::pair<const SettingField*, int>> padButtons;
     for (const int line : ini.badLines)
         read.problems.push_back("line " + std::to_string(line) + " is not a setting");
     for (const auto& [section, entries] : ini.sections)
@@ -186,6 +229,15 @@ SettingsRead readSettings(const std::string& bytes)
                     known = &field;
             if (known == nullptr) {
                 read.problems.push_back("unknown " + name);
+                continue;
+            }
+            if (known->padAction >= 0) {
+                const std::optional<int> button = padButtonFromKey(value);
+                if (!button) {
+                    read.problems.push_back(name + " is not a pad button");
+                    continue;
+                }
+                padButtons.emplace_back(known, *button);
                 continue;
             }
             const std::optional<int> number = numberIn(value);
@@ -205,6 +257,7 @@ SettingsRead readSettings(const std::string& bytes)
             }
             known->set(read.settings, *number);
         }
+    givePadButtons(padButtons, read);
     return read;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/keybindings.h"
+#include "session/padbuttons.h"
 
 #include <QString>
 
@@ -23,6 +24,8 @@ struct Settings {
     int downInterval = 40;
     // The player's own keys for the actions, beside the design's.
     PlayerKeys keys{};
+    // The pad button of each action and of Start.
+    PadButtons padButtons = standardPadButtons;
     // The game pauses when its window loses the focus or is minimised.
     bool pauseOnFocusLoss = false;
     // The game pauses when the screen locks or the machine goes to sleep.
@@ -43,10 +46,12 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-// One setting of the file: its key ("Section/Name"), its range (0-1 for a
-// switch) and where it is kept: a number, a switch, or one of the player's keys.
 // The window's scale for a size setting: 1, 1.5, 2 or 3.
 double sizeScale(int size);
+
+// One setting of the file: its key ("Section/Name"), its range (0-1 for a
+// switch) and where it is kept: a number, a switch, one of the player's keys,
+// or an action's pad button, which the file names ("Gamepad/Drop=A").
 
 struct SettingField {
     std::string key;
@@ -57,6 +62,7 @@ struct SettingField {
     bool Settings::*flag = nullptr;
     int action = -1;
     int slot = 0;
+    int padAction = -1;
 
     int value(const Settings& settings) const;
     void set(Settings& settings, int value) const;

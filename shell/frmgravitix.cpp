@@ -633,6 +633,7 @@ void FrmGravitix::usePads(std::unique_ptr<Pads> found)
     if (found == nullptr)
         return;
     pads = std::move(found);
+    pads->setButtons(session.settings().padButtons);
     if (padWatcher != nullptr)
         padWatcher->deleteLater();
     padWatcher = nullptr;
@@ -690,6 +691,8 @@ void FrmGravitix::applySettings()
     const Settings& settings = session.settings();
     keyRepeat.setTiming(settings);
     padRepeat.setTiming(settings);
+    if (pads != nullptr)
+        pads->setButtons(settings.padButtons);
     keyRepeat.releaseAll();
     repeatTimer.stop();
     // Off, the shadow is neither asked for nor drawn.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -112,7 +113,7 @@ private:
 } // namespace
 
 FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule, std::function<void()> showGames)
-    : FixedDialog(parent, QStringLiteral("Gravitix Settings"), 8520, 10440, Background::white), onOk(std::move(onOk))
+    : FixedDialog(parent, QStringLiteral("Gravitix Settings"), 12840, 9000, Background::white), onOk(std::move(onOk))
 {
     setObjectName(QStringLiteral("FSettings"));
     QPalette blackText = palette();
@@ -161,23 +162,40 @@ FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule, st
 
     auto* padFrame = new CaptionFrame(QStringLiteral("Gamepad"), this);
     padFrame->setObjectName(QStringLiteral("Gamepad"));
-    padFrame->setGeometry(twipRect(120, 7320, 8280, 1320));
+    padFrame->setGeometry(twipRect(8520, 120, 4200, 7080));
     // Loading the module tells whether SDL is there; it stays loaded, as it
     // would once a pad is plugged in.
     QLibrary module(padsModule);
-    auto* mapping = new QLabel(
-        module.load() ? QStringLiteral("D-pad and left stick: move and down, up turns right. X / B: turn left / right.\n"
-                                       "Y / Back: mirror left-right / top-bottom. LB / RB: to the left / right wall.\n"
-                                       "A and the triggers: drop. Start: new game, pause. Held moves repeat as set above.")
-                      : QStringLiteral("No pad library on this machine: gamepads need SDL 2 (libsdl2)."),
-        padFrame);
+    const bool padsWork = module.load();
+    auto* mapping = new QLabel(padsWork ? QStringLiteral("D-pad and left stick: move and down, up turns right. Triggers: drop.")
+                                        : QStringLiteral("No pad library on this machine: gamepads need SDL 2 (libsdl2)."),
+                               padFrame);
     mapping->setObjectName(QStringLiteral("PadMapping"));
-    mapping->setGeometry(twipRect(120, 270, 8040, 960));
+    mapping->setGeometry(twipRect(120, 300, 3960, 765));
     mapping->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    mapping->setWordWrap(true);
+    // A choice list for each action rather than a press of the pad's button:
+    // it needs no pad at hand, nor SDL, and a screen reader reads it out.
+    for (int action = 0; action < padActionCount; ++action) {
+        const int top = 1200 + 480 * action;
+        auto* name = new QLabel(QString::fromLatin1(padActionName(action)), padFrame);
+        name->setGeometry(twipRect(120, top + 45, 1800, 255));
+        auto* box = new QComboBox(padFrame);
+        box->setObjectName(QStringLiteral("Pad") + QString::fromLatin1(padActionKey(action)));
+        box->setAccessibleName(QStringLiteral("Pad button for ") + QString::fromLatin1(padActionName(action)));
+        box->addItem(QString::fromLatin1(padButtonName(noPadButton)), noPadButton);
+        for (const int button : assignablePadButtons())
+            box->addItem(QString::fromLatin1(padButtonName(button)), button);
+        box->setGeometry(twipRect(1920, top, 2160, 330));
+        box->setEnabled(padsWork);
+        name->setBuddy(box);
+        connect(box, &QComboBox::activated, this, [this, action, box](int index) { bindPadButton(action, box->itemData(index).toInt()); });
+        padBoxes[static_cast<std::size_t>(action)] = box;
+    }
 
     auto* look = new CaptionFrame(QStringLiteral("Look"), this);
     look->setObjectName(QStringLiteral("Look"));
-    look->setGeometry(twipRect(120, 8760, 8280, 1080));
+    look->setGeometry(twipRect(120, 7320, 12600, 1080));
     landingShadow = addCheckBox(look, "LandingShadow", "Landing s&hadow", 300);
     kindMarks = addCheckBox(look, "KindMarks", "Kind &marks", 660);
     auto addChoice = [look](const char* name, const char* caption, int left, int top, const QStringList& choices) {
@@ -200,7 +218,7 @@ FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule, st
     auto addButton = [this](const char* name, const char* caption, int left) {
         auto* button = new QPushButton(QString::fromLatin1(caption), this);
         button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(twipRect(left, 9960, 1095, 375));
+        button->setGeometry(twipRect(left, 8520, 1095, 375));
         return button;
     };
     QPushButton* CPDefault = addButton("CPDefault", "D&efault", 120);
@@ -209,8 +227,8 @@ FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule, st
         QPushButton* CPGames = addButton("CPGames", "&Games...", 1335);
         connect(CPGames, &QPushButton::clicked, this, std::move(showGames));
     }
-    QPushButton* CPCancel = addButton("CPCancel", "&Cancel", 5880);
-    QPushButton* CPOK = addButton("CPOK", "&OK", 7305);
+    QPushButton* CPCancel = addButton("CPCancel", "&Cancel", 10200);
+    QPushButton* CPOK = addButton("CPOK", "&OK", 11625);
     CPOK->setDefault(true);
     connect(CPOK, &QPushButton::clicked, this, [this] {
         this->onOk(shown());
@@ -246,6 +264,28 @@ void FSettings::fill(const Settings& settings)
     sizeChoice->setCurrentIndex(settings.size);
     keys = settings.keys;
     showKeys();
+    padButtons = settings.padButtons;
+    showPadButtons();
+}
+
+void FSettings::showPadButtons()
+{
+    for (std::size_t action = 0; action < padButtons.size(); ++action) {
+        QComboBox* box = padBoxes[action];
+        // A button the list does not offer (a d-pad's) shows as none, and is kept as none.
+        box->setCurrentIndex(std::max(0, box->findData(padButtons[action])));
+        padButtons[action] = box->currentData().toInt();
+    }
+}
+
+void FSettings::bindPadButton(int action, int button)
+{
+    const std::string refusal = padButtonRefusal(padButtons, action, button);
+    if (refusal.empty())
+        padButtons[static_cast<std::size_t>(action)] = button;
+    else
+        showError(this, QString::fromStdString(refusal));
+    showPadButtons();
 }
 
 void FSettings::showKeys()
@@ -286,6 +326,7 @@ Settings FSettings::shown() const
     settings.palette = paletteChoice->currentIndex();
     settings.size = sizeChoice->currentIndex();
     settings.keys = keys;
+    settings.padButtons = padButtons;
     return settings;
 }
 

@@ -15,8 +15,8 @@ class QSpinBox;
 namespace gravitix {
 
 // The game's own settings, beside the design's preferences: a frame for the
-// controls, one for play, one for the player's own keys and one that shows
-// what a gamepad's buttons do, or that this machine has no pad library. OK hands the settings on (to be saved and put in
+// controls, one for play, one for the player's own keys and one for what a
+// gamepad's buttons do (or that this machine has no pad library). OK hands the settings on (to be saved and put in
 // effect), Default refills the controls with the defaults, which keep the game
 // as designed; Cancel, Escape and the close box leave everything as it was.
 class FSettings : public FixedDialog {
@@ -37,9 +37,14 @@ public:
     // refused with a message that names what has it. 0 clears it.
     void bindKey(GameAction action, int slot, int code);
 
+    // The pad button of an action (or of Start): a button another action has
+    // is refused with a message that names it. noPadButton clears it.
+    void bindPadButton(int action, int button);
+
 private:
     void fill(const Settings& settings);
     void showKeys();
+    void showPadButtons();
 
     Accept onOk;
     Settings base;
@@ -58,6 +63,8 @@ private:
     QComboBox* sizeChoice = nullptr;
     PlayerKeys keys{};
     std::array<std::array<QPushButton*, playerKeysPerAction>, gameActionCount> keyButtons{};
+    PadButtons padButtons = standardPadButtons;
+    std::array<QComboBox*, padActionCount> padBoxes{};
 };
 
 } // namespace gravitix

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,6 +16,17 @@ namespace {
 constexpr Sint16 pushed = 16384;
 constexpr Sint16 letGo = 12000;
 
+// The settings number the buttons as SDL does.
+static_assert(padButton::a == SDL_CONTROLLER_BUTTON_A && padButton::start == SDL_CONTROLLER_BUTTON_START
+              && padButton::leftShoulder == SDL_CONTROLLER_BUTTON_LEFTSHOULDER
+              && padButton::dpadRight == SDL_CONTROLLER_BUTTON_DPAD_RIGHT && padButtonCount == SDL_CONTROLLER_BUTTON_MAX);
+
+// The control of each of the game's actions, in the key table's order.
+constexpr std::array<PadControl, gameActionCount> actionControls = {
+    PadControl::left,     PadControl::right,    PadControl::leftWall,        PadControl::rightWall,       PadControl::down,
+    PadControl::drop,     PadControl::turnLeft, PadControl::turnRight,       PadControl::mirrorLeftRight, PadControl::mirrorTopBottom,
+};
+
 class SdlPads final : public Pads {
 public:
     SdlPads()
@@ -24,6 +36,7 @@ public:
         // The window asks for pad input only while it is active.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        setButtons(standardPadButtons);
     }
     ~SdlPads() override
     {
@@ -36,6 +49,7 @@ public:
     std::vector<PadEvent> poll() override
     {
         std::vector<PadEvent> events;
+        events.swap(released);
         if (!started)
             return events;
         SDL_Event event;
@@ -57,29 +71,39 @@ public:
 
     int count() const override { return static_cast<int>(pads.size()); }
 
+    void setButtons(const PadButtons& buttons) override
+    {
+        controls.fill(std::nullopt);
+        // The d-pad is the pad's directions on every pad; up turns right, as the Up key does.
+        controls[SDL_CONTROLLER_BUTTON_DPAD_LEFT] = PadControl::left;
+        controls[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] = PadControl::right;
+        controls[SDL_CONTROLLER_BUTTON_DPAD_DOWN] = PadControl::down;
+        controls[SDL_CONTROLLER_BUTTON_DPAD_UP] = PadControl::turnRight;
+        for (int action = 0; action < padActionCount; ++action) {
+            const int button = buttons[static_cast<std::size_t>(action)];
+            // The d-pad's directions stay; a button out of range is none.
+            if (button < 0 || button >= padButtonCount || controls[static_cast<std::size_t>(button)])
+                continue;
+            controls[static_cast<std::size_t>(button)] =
+                action == padStartAction ? PadControl::start : actionControls[static_cast<std::size_t>(action)];
+        }
+        // A button held now may do something else when it is let go.
+        for (auto& [id, pad] : pads) {
+            for (const PadControl control : pad.held)
+                released.push_back({control, false});
+            pad.held.clear();
+        }
+    }
+
 private:
     struct Pad {
         SDL_GameController* controller = nullptr;
         std::set<PadControl> held;
     };
 
-    static std::optional<PadControl> buttonControl(Uint8 button)
+    std::optional<PadControl> buttonControl(Uint8 button) const
     {
-        switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadControl::left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadControl::right;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadControl::down;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadControl::turnRight;
-        case SDL_CONTROLLER_BUTTON_A: return PadControl::drop;
-        case SDL_CONTROLLER_BUTTON_B: return PadControl::turnRight;
-        case SDL_CONTROLLER_BUTTON_X: return PadControl::turnLeft;
-        case SDL_CONTROLLER_BUTTON_Y: return PadControl::mirrorLeftRight;
-        case SDL_CONTROLLER_BUTTON_BACK: return PadControl::mirrorTopBottom;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadControl::leftWall;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadControl::rightWall;
-        case SDL_CONTROLLER_BUTTON_START: return PadControl::start;
-        default: return std::nullopt;
-        }
+        return button < controls.size() ? controls[button] : std::nullopt;
     }
 
     void open(int index)
@@ -152,6 +176,8 @@ private:
 
     bool started = false;
     std::map<SDL_JoystickID, Pad> pads;
+    std::array<std::optional<PadControl>, SDL_CONTROLLER_BUTTON_MAX> controls{};
+    std::vector<PadEvent> released;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +87,68 @@ TEST(Settings, TheLookIsReadInItsRanges)
     EXPECT_EQ(sizeScale(1), 1.5);
 }
 
+// A pad button is read by its name; one that is no button, a d-pad's, or one
+// another action would have too is refused, and its action keeps its standard
+// button, which may in turn take the button another entry asked for.
+TEST(Settings, PadButtonsAreReadByNameAndNeverShared)
+{
+    using namespace padButton;
+    const auto standardWith = [](std::initializer_list<std::pair<GameAction, int>> changes, int start = padButton::start) {
+        PadButtons buttons = standardPadButtons;
+        for (const auto& [action, button] : changes)
+            buttons[static_cast<std::size_t>(action)] = button;
+        buttons[padStartAction] = start;
+        return buttons;
+    };
+    struct Case {
+        const char* bytes;
+        PadButtons buttons;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"", standardPadButtons, {}},
+        {"[Gamepad]\nDrop=RightStick\nStart=Guide\nLeft=Paddle1\n",
+         standardWith({{GameAction::drop, rightStick}, {GameAction::left, 16}}, guide), {}},
+        // A swap, each half of which alone would clash.
+        {"[Gamepad]\nTurnLeft=A\nDrop=X\n", standardWith({{GameAction::turnLeft, a}, {GameAction::drop, x}}), {}},
+        {"[Gamepad]\nDrop=X\n", standardPadButtons, {"Gamepad/Drop: That button is kept for turn left."}},
+        {"[Gamepad]\nLeft=Paddle2\nRight=Paddle2\nMirrorTopBottom=none\n", standardWith({{GameAction::mirrorTopBottom, noPadButton}}),
+         {"Gamepad/Left: That button is kept for right.", "Gamepad/Right: That button is kept for left."}},
+        // Drop cannot have Y, so it keeps A, which TurnLeft then cannot have.
+        {"[Gamepad]\nTurnLeft=A\nDrop=Y\n", standardPadButtons,
+         {"Gamepad/Drop: That button is kept for mirror left-right.", "Gamepad/TurnLeft: That button is kept for drop."}},
+        {"[Gamepad]\nDrop=a\nLeftWall=DpadLeft\nStart=none\nSideways=B\n", standardWith({}, noPadButton),
+         {"Gamepad/Drop is not a pad button", "unknown Gamepad/Sideways", "Gamepad/LeftWall: The d-pad is kept for moving."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const SettingsRead read = readSettings(c.bytes);
+        EXPECT_EQ(read.settings.padButtons, c.buttons);
+        EXPECT_EQ(read.problems, c.problems);
+    }
+}
+
+// The player's buttons are saved by name, one careful save like every setting,
+// and read back as they were; a button the file got wrong is mended by the save.
+TEST(Settings, APadMappingIsSavedByNameAndMended)
+{
+    const ConfigHome home;
+    home.write("[Gamepad]\nDrop=X\n");
+    const Settings start = loadSettings(home.file());
+    Settings changed = start;
+    changed.padButtons[static_cast<std::size_t>(GameAction::turnRight)] = padButton::rightShoulder;
+    changed.padButtons[static_cast<std::size_t>(GameAction::rightWall)] = padButton::leftStick;
+    changed.padButtons[padStartAction] = noPadButton;
+    ASSERT_TRUE(saveSettings(home.file(), start, changed));
+    const SettingsRead read = readSettings(home.bytes());
+    EXPECT_TRUE(read.problems.empty()) << home.bytes();
+    EXPECT_EQ(read.settings, changed);
+    QSettings qt(home.file(), QSettings::IniFormat);
+    EXPECT_EQ(qt.value(QStringLiteral("Gamepad/TurnRight")).toString(), QStringLiteral("RightShoulder"));
+    EXPECT_EQ(qt.value(QStringLiteral("Gamepad/Drop")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(qt.value(QStringLiteral("Gamepad/Start")).toString(), QStringLiteral("none"));
+}
+
 // Something other than a small regular file is not read (at once: a pipe would
 // otherwise wait for a writer) and is told in one line.
 TEST(Settings, AHostileFileGivesTheDefaultsInOneLine)
@@ -104,6 +167,7 @@ TEST(Settings, AHostileFileGivesTheDefaultsInOneLine)
              ASSERT_EQ(::truncate(QFile::encodeName(home.file()).constData(), 3LL << 20), 0);
          }},
         {"damaged", [](const ConfigHome& home) { home.write("[Controls]\nSideDelay=lots\nOops\n"); }},
+        {"pad buttons", [](const ConfigHome& home) { home.write("[Gamepad]\nDrop=X\nStart=Banana\nLeft=DpadUp\n"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 
 #include "session/pads.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace gravitix {
 namespace {
@@ -76,6 +78,64 @@ int recorded(const GameWindow& window, const std::string& line)
 
 constexpr int patience = 60000;
 
+// What the module reports, polled until it reports something or the patience is spent.
+std::vector<PadEvent> nextEvents(Pads& pads)
+{
+    QElapsedTimer waited;
+    waited.start();
+    std::vector<PadEvent> events;
+    while (events.empty() && waited.elapsed() < patience) {
+        events = pads.poll();
+        if (events.empty())
+            QTest::qWait(5);
+    }
+    return events;
+}
+
+// The module maps a button as the player's buttons say; when they change, a
+// button held lets go of what it did, and its release does nothing later;
+// the d-pad keeps moving whatever the buttons are.
+TEST(Pad, TheButtonsFollowTheMappingAndAChangeLetsGoOfTheHeld)
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    std::unique_ptr<Pads> pads = loadPads(testPlaces().padsModule);
+    ASSERT_NE(pads, nullptr);
+    VirtualPad pad;
+    QTRY_VERIFY_WITH_TIMEOUT((pads->poll(), pads->count() == 1), patience);
+    const auto is = [](const std::vector<PadEvent>& events, PadControl control, bool pressed) {
+        return events.size() == 1 && events[0].control == control && events[0].pressed == pressed;
+    };
+
+    pad.button(SDL_CONTROLLER_BUTTON_X, true);
+    EXPECT_TRUE(is(nextEvents(*pads), PadControl::turnLeft, true));
+    PadButtons buttons = standardPadButtons;
+    buttons[static_cast<std::size_t>(GameAction::turnLeft)] = padButton::y;
+    buttons[static_cast<std::size_t>(GameAction::mirrorLeftRight)] = padButton::x;
+    pads->setButtons(buttons);
+    EXPECT_TRUE(is(pads->poll(), PadControl::turnLeft, false)) << "the held turn outlived the change";
+    pad.button(SDL_CONTROLLER_BUTTON_X, false);
+    pad.button(SDL_CONTROLLER_BUTTON_Y, true);
+    EXPECT_TRUE(is(nextEvents(*pads), PadControl::turnLeft, true)) << "X's release was taken for Y's press, or Y does not turn";
+    pad.button(SDL_CONTROLLER_BUTTON_Y, false);
+    EXPECT_TRUE(is(nextEvents(*pads), PadControl::turnLeft, false));
+    pad.button(SDL_CONTROLLER_BUTTON_X, true);
+    EXPECT_TRUE(is(nextEvents(*pads), PadControl::mirrorLeftRight, true));
+    pad.button(SDL_CONTROLLER_BUTTON_X, false);
+    EXPECT_TRUE(is(nextEvents(*pads), PadControl::mirrorLeftRight, false));
+
+    // A button given to none does nothing; the d-pad's directions cannot be given away.
+    buttons.fill(noPadButton);
+    buttons[static_cast<std::size_t>(GameAction::drop)] = padButton::dpadLeft;
+    pads->setButtons(buttons);
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    EXPECT_TRUE(is(nextEvents(*pads), PadControl::left, true));
+    pad.detach();
+    pads.reset();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
 TEST(Pad, AVirtualPadPlaysAGameInTheRealWindow)
 {
     const ScopedConfigHome home;
@@ -105,6 +165,10 @@ TEST(Pad, AVirtualPadPlaysAGameInTheRealWindow)
         pad->button(button, true);
         QTRY_VERIFY_WITH_TIMEOUT(recorded(window, line) > before, patience);
         pad->button(button, false);
+        // Let go at once: SDL reports a virtual pad's axes before its buttons,
+        // so a trigger pressed before this release is seen would find the
+        // drop still held, and be lost.
+        probe.pollPads();
         QTRY_VERIFY_WITH_TIMEOUT(!probe.padHolds(), patience);
     };
 
@@ -148,34 +212,59 @@ TEST(Pad, AVirtualPadPlaysAGameInTheRealWindow)
     QTRY_VERIFY_WITH_TIMEOUT(window.engine().state().paused == 0, patience);
     pad->button(SDL_CONTROLLER_BUTTON_START, false);
 
+    // The player gives drop to a paddle in the settings window: from then on
+    // the paddle drops and A does nothing.
+    whileModal([&] { QTest::keyClick(&window, Qt::Key_F2); },
+               [&](QWidget& dialog) {
+                   auto* drop = dialog.findChild<QComboBox*>(QStringLiteral("PadDrop"));
+                   ASSERT_NE(drop, nullptr);
+                   chooseItem(*drop, QStringLiteral("Paddle 1"));
+                   EXPECT_EQ(drop->currentText().toStdString(), "Paddle 1");
+                   dialog.findChild<QPushButton*>(QStringLiteral("CPOK"))->click();
+               });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const int dropsBefore = recorded(window, "key 96");
+    pad->button(SDL_CONTROLLER_BUTTON_A, true);
+    probe.pollPads();
+    pad->button(SDL_CONTROLLER_BUTTON_A, false);
+    probe.pollPads();
+    EXPECT_EQ(recorded(window, "key 96"), dropsBefore) << "A still drops";
+    click(SDL_CONTROLLER_BUTTON_PADDLE1, "key 96");
+
     // While another window is active the pad reaches nothing.
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     const int drops = recorded(window, "key 96");
-    pad->button(SDL_CONTROLLER_BUTTON_A, true);
+    pad->button(SDL_CONTROLLER_BUTTON_PADDLE1, true);
     probe.pollPads();
-    pad->button(SDL_CONTROLLER_BUTTON_A, false);
+    pad->button(SDL_CONTROLLER_BUTTON_PADDLE1, false);
     probe.pollPads();
     EXPECT_EQ(recorded(window, "key 96"), drops);
     other.hide();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    // A and the triggers drop, to the game's end.
+    // The paddle and the triggers drop, to the game's end.
     Modals modals;
     for (int n = 0; window.engine().state().gameRunning != 0; ++n) {
         if (n % 2 == 0)
-            click(SDL_CONTROLLER_BUTTON_A, "key 96");
+            click(SDL_CONTROLLER_BUTTON_PADDLE1, "key 96");
         else {
             const int before = recorded(window, "key 96");
             pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
             QTRY_VERIFY_WITH_TIMEOUT(recorded(window, "key 96") > before || window.engine().state().gameRunning == 0, patience);
-            pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+            // A virtual pad's trigger rests at the axis's least value: its 0
+            // is the trigger half pressed, which would hold the drop.
+            pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+            probe.pollPads();
             QTRY_VERIFY_WITH_TIMEOUT(!probe.padHolds(), patience);
         }
         ASSERT_LT(n, 500) << "the game did not end";
+        // A drop that did not reach the game ends the test here, not after
+        // every later drop has spent its patience too.
+        ASSERT_FALSE(::testing::Test::HasFailure()) << "after " << n << " drops";
     }
 }
 

@@ -1,8 +1,10 @@
 #include "tests/shell/window_support.h"
 
 #include "session/settings.h"
+#include "shell/fsettings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -165,6 +167,76 @@ TEST(SettingsWindow, APlayersKeyIsSetByPressingItAndRefusedWhenTaken)
     QTest::keyClick(&window, Qt::Key_A);
     EXPECT_EQ(pieceColumn(window), start - 1);
     EXPECT_EQ(loadSettings(settingsPath(home.path())).keys[0][0], 'A');
+}
+
+// Each action's pad button is chosen from a list, named for a screen reader;
+// a button another action has is refused with a message naming it and the
+// list shows what it had; OK saves, Default shows the standard mapping, and
+// Cancel leaves what was saved.
+TEST(SettingsWindow, APadButtonIsChosenFromAListAndRefusedWhenTaken)
+{
+    const ScopedConfigHome home;
+    GameWindow window;
+    startShownGame(window);
+    QStringList refusals;
+    QStringList unnamed;
+    QString dropAfterRefusal;
+    whileModal([&] { QTest::keyClick(&window, Qt::Key_F2); },
+               [&](QWidget& dialog) {
+                   QList<QComboBox*> boxes;
+                   for (QComboBox* box : dialog.findChildren<QComboBox*>())
+                       if (box->objectName().startsWith(QStringLiteral("Pad")))
+                           boxes.push_back(box);
+                   EXPECT_EQ(boxes.size(), padActionCount);
+                   for (QComboBox* box : boxes)
+                       if (box->accessibleName().isEmpty() || !box->isEnabled())
+                           unnamed.push_back(box->objectName());
+                   auto* drop = dialog.findChild<QComboBox*>(QStringLiteral("PadDrop"));
+                   auto* start = dialog.findChild<QComboBox*>(QStringLiteral("PadStart"));
+                   ASSERT_NE(drop, nullptr);
+                   ASSERT_NE(start, nullptr);
+                   EXPECT_EQ(drop->currentText(), "A (bottom)");
+                   for (const char* taken : {"X (left)", "Start"}) {
+                       whileModal([&] { chooseItem(*drop, QString::fromLatin1(taken)); },
+                                  [&](QWidget& box) {
+                                      refusals.push_back(static_cast<QMessageBox&>(box).text());
+                                      static_cast<QMessageBox&>(box).accept();
+                                  });
+                       dropAfterRefusal += drop->currentText() + QLatin1Char(';');
+                   }
+                   chooseItem(*start, QStringLiteral("none"));
+                   chooseItem(*drop, QStringLiteral("Start"));
+                   EXPECT_EQ(drop->currentText().toStdString(), "Start");
+                   dialog.findChild<QPushButton*>(QStringLiteral("CPOK"))->click();
+               });
+    EXPECT_EQ(refusals.join(QLatin1Char('|')).toStdString(), "That button is kept for turn left.|That button is kept for start / pause.");
+    EXPECT_EQ(dropAfterRefusal.toStdString(), "A (bottom);A (bottom);");
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char(' ')).toStdString();
+    PadButtons chosen = standardPadButtons;
+    chosen[static_cast<std::size_t>(GameAction::drop)] = padButton::start;
+    chosen[padStartAction] = noPadButton;
+    EXPECT_EQ(window.session().settings().padButtons, chosen);
+    EXPECT_EQ(loadSettings(settingsPath(home.path())).padButtons, chosen);
+
+    QString dropAfterDefault;
+    whileModal([&] { QTest::keyClick(&window, Qt::Key_F2); },
+               [&](QWidget& dialog) {
+                   EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("PadDrop"))->currentText().toStdString(), "Start");
+                   dialog.findChild<QPushButton*>(QStringLiteral("CPDefault"))->click();
+                   dropAfterDefault = dialog.findChild<QComboBox*>(QStringLiteral("PadDrop"))->currentText();
+                   dialog.findChild<QPushButton*>(QStringLiteral("CPCancel"))->click();
+               });
+    EXPECT_EQ(dropAfterDefault.toStdString(), "A (bottom)");
+    EXPECT_EQ(window.session().settings().padButtons, chosen);
+}
+
+// Without SDL the Gamepad frame says so, and its lists are off.
+TEST(SettingsWindow, WithoutAPadLibraryTheGamepadFrameSaysSo)
+{
+    const ScopedConfigHome home;
+    FSettings dialog(nullptr, [](const Settings&) {}, home.path() + QStringLiteral("/no-such-module.so"));
+    EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("PadMapping"))->text().startsWith("No pad library"));
+    EXPECT_FALSE(dialog.findChild<QComboBox*>(QStringLiteral("PadDrop"))->isEnabled());
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "shell/frmgravitix.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QTest>
 #include <QInputDialog>
@@ -222,6 +224,17 @@ inline void whileModal(const std::function<void()>& open, const std::function<vo
     timer.start(0);
     open();
     EXPECT_TRUE(seen);
+}
+
+// Chooses an item of a list as a player does with the keyboard: opens the
+// list, goes to the item and presses Return.
+inline void chooseItem(QComboBox& box, const QString& text)
+{
+    const int index = box.findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box.showPopup();
+    box.view()->setCurrentIndex(box.model()->index(index, 0));
+    QTest::keyClick(box.view(), Qt::Key_Return);
 }
 
 // A running game with its piece two rows down, shown and active.
