@@ -183,6 +183,8 @@ FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule, st
         auto* box = new QComboBox(padFrame);
         box->setObjectName(QStringLiteral("Pad") + QString::fromLatin1(padActionKey(action)));
         box->setAccessibleName(QStringLiteral("Pad button for ") + QString::fromLatin1(padActionName(action)));
+        // The list that drops down is named as the box is.
+        box->view()->setAccessibleName(box->accessibleName());
         box->addItem(QString::fromLatin1(padButtonName(noPadButton)), noPadButton);
         for (const int button : assignablePadButtons())
             box->addItem(QString::fromLatin1(padButtonName(button)), button);
