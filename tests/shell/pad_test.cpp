@@ -140,7 +140,11 @@ TEST(Pad, AVirtualPadPlaysAGameInTheRealWindow)
 {
     const ScopedConfigHome home;
     GameWindow window;
-    applyDefaults(window);
+    // The large container: however slow the machine, the game outlasts the
+    // checks before its last drops. Should it end early all the same, its name
+    // prompt is answered, and the test fails where it meets the ended game.
+    applyDefaults(window, 2);
+    Modals modals;
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -247,7 +251,6 @@ TEST(Pad, AVirtualPadPlaysAGameInTheRealWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     // The paddle and the triggers drop, to the game's end.
-    Modals modals;
     for (int n = 0; window.engine().state().gameRunning != 0; ++n) {
         if (n % 2 == 0)
             click(SDL_CONTROLLER_BUTTON_PADDLE1, "key 96");
