@@ -19,43 +19,21 @@ set -euo pipefail
 
 game=$(readlink -f "${1:?usage: orca-hears.sh path/to/gravitix [KEEP_DIR]}")
 keep=${2:+$(mkdir -p "$2" && cd "$2" && pwd)}
-launcher=/usr/libexec/at-spi-bus-launcher
-registry=/usr/libexec/at-spi2-registryd
 
 skip() {
   echo "SKIP: $*"
   exit 77
 }
 command -v orca >/dev/null || skip "no orca (apt-get install orca)"
-command -v dbus-daemon >/dev/null || skip "no dbus-daemon (dbus)"
-[ -x "$launcher" ] && [ -x "$registry" ] || skip "no AT-SPI bus launcher or registry (at-spi2-core)"
 
 . "$(dirname "$0")/../tests/shell/x_session.sh"
+why=$(reader_buses_missing)
+[ -z "$why" ] || skip "$why"
 # The game under Orca gets the time it needs to end a game.
 game_seconds=600
 
-bus_call() { timeout 5 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus "$@" 2>/dev/null; }
-a11y_address() { bus_call org.a11y.Bus.GetAddress | tr -d ' '; }
-registry_up() {
-  timeout 5 dbus-send --bus="$(a11y_address)" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.a11y.atspi.Registry 2>/dev/null | grep -q true
-}
-
 start_x_server
-dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" >"$work/bus.log" 2>&1 &
-helper_pids+=($!)
-wait_for 20 test -S "$XDG_RUNTIME_DIR/bus" || fail "no private session bus: $(cat "$work/bus.log")"
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
-"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-wait_for 30 eval '[ -n "$(a11y_address)" ]' || fail "the AT-SPI bus did not start: $(cat "$work/launcher.log")"
-a11y_bus_pid=$(pgrep -P "$launcher_pid" | head -n 1)
-"$registry" >"$work/registry.log" 2>&1 &
-helper_pids+=($!)
-wait_for 30 registry_up || fail "the AT-SPI registry did not start: $(cat "$work/registry.log")"
-helper_pids+=($a11y_bus_pid $launcher_pid)
-bus_call org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
-  fail "could not switch the screen reader on"
+start_reader_buses
 
 # Orca with settings of its own and its debug log. Speech stays on, but with no
 # speech server: a speech-dispatcher with no sound card to speak on blocks

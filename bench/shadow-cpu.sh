@@ -10,19 +10,9 @@ set -u
 game=$(readlink -f "${1:?usage: shadow-cpu.sh path/to/gravitix [PAIRS] [SECONDS]}")
 pairs=${2:-3}
 seconds=${3:-30}
-t=$(mktemp -d)
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$t/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$t"' EXIT
-for _ in $(seq 100); do [ -s "$t/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -1 "$t/display")
+. "$(dirname "$0")/private-x.sh"
 mkdir -p "$t/config/gravitix"
 
-window() {
-  local w=""
-  for _ in $(seq 400); do w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1); [ -n "$w" ] && break; sleep 0.05; done
-  echo "$w"
-}
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 seconds_of() { awk -v c="$1" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", c / hz }'; }
 

@@ -10,20 +10,10 @@ set -u
 game=$(readlink -f "${1:?usage: x-height.sh path/to/gravitix [SIZES]}")
 sizes=${2:-0 2}
 here=$(cd "$(dirname "$0")" && pwd)
-t=$(mktemp -d)
-Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$t/display" 2>/dev/null &
-xvfb=$!
-pid=""
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$t"' EXIT
-for _ in $(seq 100); do [ -s "$t/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -1 "$t/display")
+private_x_screen=1600x1200x24
+. "$here/private-x.sh"
 export HOME=$t XDG_CONFIG_HOME=$t/config XDG_DATA_HOME=$t/data XDG_RUNTIME_DIR=$t DBUS_SESSION_BUS_ADDRESS=disabled:
 mkdir -p "$XDG_CONFIG_HOME/gravitix"
-window() {
-  local w=""
-  for _ in $(seq 400); do w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1); [ -n "$w" ] && break; sleep 0.05; done
-  echo "$w"
-}
 for size in $sizes; do
   printf '[Look]\nSize=%s\n' "$size" >"$XDG_CONFIG_HOME/gravitix/settings.ini"
   env QT_QPA_PLATFORM=xcb "$game" >/dev/null 2>&1 &

@@ -10,25 +10,10 @@ set -eu
 game=$(readlink -f "${1:?usage: readme-pictures.sh path/to/gravitix [FOLDER]}")
 out=$(readlink -f "${2:-$(dirname "$0")/../docs}")
 mkdir -p "$out"
-t=$(mktemp -d)
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$t/display" 2>/dev/null &
-xvfb=$!
-pid=""
-trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$t"' EXIT
-for _ in $(seq 200); do [ -s "$t/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -1 "$t/display")
+. "$(dirname "$0")/../bench/private-x.sh"
 export HOME=$t XDG_CONFIG_HOME=$t/config XDG_DATA_HOME=$t/data XDG_RUNTIME_DIR=$t DBUS_SESSION_BUS_ADDRESS=disabled:
 mkdir -p "$XDG_CONFIG_HOME/gravitix"
 
-window() { # window TITLE: waits for the shown window of exactly that title
-  local id
-  for _ in $(seq 600); do
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do echo "$id" && return; done
-    sleep 0.05
-  done
-  echo "no window '$1'" >&2
-  return 1
-}
 start() { env QT_QPA_PLATFORM=xcb "$game" "$@" >>"$t/game.log" 2>&1 & pid=$!; }
 
 # The game: pieces dropped to both walls and the middle, then cut short.

@@ -19,42 +19,19 @@ game=$1
 # Debian's Python, where python3-pyatspi is installed, whatever else is on PATH.
 python=/usr/bin/python3
 helper=$(cd "$(dirname "$0")" && pwd)/reader_atspi.py
-launcher=/usr/libexec/at-spi-bus-launcher
-registry=/usr/libexec/at-spi2-registryd
 
 skip() {
   echo "SKIP: $*"
   exit 77
 }
 "$python" -c 'import pyatspi' 2>/dev/null || skip "no pyatspi for $python (python3-pyatspi)"
-command -v dbus-daemon >/dev/null || skip "no dbus-daemon (dbus)"
-[ -x "$launcher" ] && [ -x "$registry" ] || skip "no AT-SPI bus launcher or registry (at-spi2-core)"
 
 . "$(dirname "$0")/x_session.sh"
-
-bus_call() { timeout 5 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus "$@" 2>/dev/null; }
-a11y_address() { bus_call org.a11y.Bus.GetAddress | tr -d ' '; }
-registry_up() {
-  timeout 5 dbus-send --bus="$(a11y_address)" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.a11y.atspi.Registry 2>/dev/null | grep -q true
-}
+why=$(reader_buses_missing)
+[ -z "$why" ] || skip "$why"
 
 start_x_server
-dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" >"$work/bus.log" 2>&1 &
-helper_pids+=($!)
-wait_for 20 test -S "$XDG_RUNTIME_DIR/bus" || fail "no private session bus: $(cat "$work/bus.log")"
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
-"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-wait_for 30 eval '[ -n "$(a11y_address)" ]' || fail "the AT-SPI bus did not start: $(cat "$work/launcher.log")"
-# The accessibility bus is the launcher's child: stopped before it, and whatever it started before that.
-a11y_bus_pid=$(pgrep -P "$launcher_pid" | head -n 1)
-"$registry" >"$work/registry.log" 2>&1 &
-helper_pids+=($!)
-wait_for 30 registry_up || fail "the AT-SPI registry did not start: $(cat "$work/registry.log")"
-helper_pids+=($a11y_bus_pid $launcher_pid)
-bus_call org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
-  fail "could not switch the screen reader on"
+start_reader_buses
 
 "$python" "$helper" listen "$work/heard.tsv" "$work/listening" >"$work/listener.log" 2>&1 &
 listener_pid=$!

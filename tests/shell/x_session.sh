@@ -272,3 +272,38 @@ quit_game() {
   wait_for 20 eval '! game_alive' || fail "the game did not end"
   game_pid=""
 }
+
+# A private session bus and AT-SPI bus with the screen reader's switch on, as
+# Orca sets it, for a test of what a screen reader gets; stopped at the end.
+atspi_launcher=/usr/libexec/at-spi-bus-launcher
+atspi_registry=/usr/libexec/at-spi2-registryd
+# Why the buses cannot be started here, or nothing.
+reader_buses_missing() {
+  command -v dbus-daemon >/dev/null || { echo "no dbus-daemon (dbus)"; return; }
+  [ -x "$atspi_launcher" ] && [ -x "$atspi_registry" ] || echo "no AT-SPI bus launcher or registry (at-spi2-core)"
+}
+bus_call() { timeout 5 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus "$@" 2>/dev/null; }
+a11y_address() { bus_call org.a11y.Bus.GetAddress | tr -d ' '; }
+registry_up() {
+  timeout 5 dbus-send --bus="$(a11y_address)" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.atspi.Registry 2>/dev/null | grep -q true
+}
+
+start_reader_buses() {
+  local launcher_pid a11y_bus_pid
+  dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" >"$work/bus.log" 2>&1 &
+  helper_pids+=($!)
+  wait_for 20 test -S "$XDG_RUNTIME_DIR/bus" || fail "no private session bus: $(cat "$work/bus.log")"
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+  "$atspi_launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+  launcher_pid=$!
+  wait_for 30 eval '[ -n "$(a11y_address)" ]' || fail "the AT-SPI bus did not start: $(cat "$work/launcher.log")"
+  # The accessibility bus is the launcher's child: stopped before it, and whatever it started before that.
+  a11y_bus_pid=$(pgrep -P "$launcher_pid" | head -n 1)
+  "$atspi_registry" >"$work/registry.log" 2>&1 &
+  helper_pids+=($!)
+  wait_for 30 registry_up || fail "the AT-SPI registry did not start: $(cat "$work/registry.log")"
+  helper_pids+=($a11y_bus_pid $launcher_pid)
+  bus_call org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
+    fail "could not switch the screen reader on"
+}
