@@ -1,5 +1,6 @@
 # The folder check passes the real tree, and refuses a copy in which the
-# session, the engine or the shell includes what it may not, naming the file.
+# session, the engine, the view, the shell or a bench includes what it may
+# not, by a quoted or an angled include, naming the file.
 execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${SOURCE_DIR} -DSTAMP=${WORK}/real.stamp
                         -P ${SOURCE_DIR}/cmake/folder_rules.cmake
                 RESULT_VARIABLE status ERROR_VARIABLE errors)
@@ -12,6 +13,10 @@ set(cases
   "engine/cycle.cpp|#include \"screen/screen.h\""
   "shell/main.cpp|  #  include \"tools/sim/sim.h\""
   "script/script.cpp|#include \"session/session.h\""
+  "session/tape.cpp|#include <tools/sim/sim.h>"
+  "view/board.cpp|# include <shell/windows.h>"
+  "shell/main.cpp|#include \"bench/pads/virtualpad.c\""
+  "bench/recording_bench.cpp|#include \"shell/frmgravitix.h\""
 )
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
