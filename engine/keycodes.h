@@ -7,6 +7,7 @@ namespace gravitix::vk {
 inline constexpr int cancel = 3;
 inline constexpr int clear = 12;
 inline constexpr int enter = 13;
+inline constexpr int escape = 27;
 inline constexpr int space = 32;
 inline constexpr int pageUp = 33;
 inline constexpr int home = 36;
@@ -31,6 +32,12 @@ inline constexpr int add = 107;
 inline constexpr int subtract = 109;
 inline constexpr int decimal = 110;
 inline constexpr int divide = 111;
+
+// The function keys: F1 to F24.
+inline constexpr int f1 = 112;
+constexpr int f(int n) { return f1 - 1 + n; }
+inline constexpr int f2 = f(2);
+inline constexpr int f3 = f(3);
 
 // The sign keys of the main block, named by what a US layout types there.
 inline constexpr int semicolon = 186;

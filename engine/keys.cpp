@@ -1,6 +1,6 @@
 #include "engine/engine.h"
 #include "engine/hooks.h"
-#include "engine/keycodes.h"
+#include "engine/keytable.h"
 
 #include <optional>
 
@@ -15,41 +15,38 @@ struct KeyAction {
     Move move = Move::shiftLeft;
 };
 
-// Each action has a key on the numeric pad, one in the digit row, one among the
-// navigation keys and a letter; the flips have no navigation key.
+// What the engine does for each action of the key table.
 std::optional<KeyAction> actionFor(int keyCode)
 {
-    using namespace vk;
-    switch (keyCode) {
-    case numpad(4): case digit(4): case left: case letter('J'): return KeyAction{Action::move, Move::shiftLeft};
-    case numpad(6): case digit(6): case right: case letter('L'): return KeyAction{Action::move, Move::shiftRight};
-    case numpad(7): case digit(7): case home: case letter('U'): return KeyAction{Action::move, Move::zoomLeft};
-    case numpad(9): case digit(9): case pageUp: case letter('O'): return KeyAction{Action::move, Move::zoomRight};
-    case numpad(2): case digit(2): case down: case letter('M'): return KeyAction{Action::softDrop};
-    case numpad(0): case digit(0): case insert: case space: return KeyAction{Action::hardDrop};
-    case numpad(5): case digit(5): case clear: case letter('K'): return KeyAction{Action::turn, Move::rotateCCW};
-    case numpad(8): case digit(8): case up: case letter('I'): return KeyAction{Action::turn, Move::rotateCW};
-    case subtract: case minus: case letter('P'): return KeyAction{Action::flip, Move::flipHorizontal};
-    case add: case equals: case semicolon: return KeyAction{Action::flip, Move::flipVertical};
-    default: return std::nullopt;
+    const std::optional<GameAction> action = actionOfKey(keyCode);
+    if (!action)
+        return std::nullopt;
+    switch (*action) {
+    case GameAction::left: return KeyAction{Action::move, Move::shiftLeft};
+    case GameAction::right: return KeyAction{Action::move, Move::shiftRight};
+    case GameAction::leftWall: return KeyAction{Action::move, Move::zoomLeft};
+    case GameAction::rightWall: return KeyAction{Action::move, Move::zoomRight};
+    case GameAction::down: return KeyAction{Action::softDrop};
+    case GameAction::drop: return KeyAction{Action::hardDrop};
+    case GameAction::turnLeft: return KeyAction{Action::turn, Move::rotateCCW};
+    case GameAction::turnRight: return KeyAction{Action::turn, Move::rotateCW};
+    case GameAction::mirrorLeftRight: return KeyAction{Action::flip, Move::flipHorizontal};
+    case GameAction::mirrorTopBottom: return KeyAction{Action::flip, Move::flipVertical};
     }
+    return std::nullopt;
 }
-
-constexpr int keyStats = vk::letter('T');
-constexpr int keySound = vk::letter('S');
-constexpr int keyNext = vk::letter('N');
 
 } // namespace
 
 void Engine::onKeyDown(int keyCode)
 {
     switch (keyCode) {
-    case keyStats:
+    case statsKey:
         s.currentPrefs[slot::showStats] = i16(1 - s.currentPrefs[slot::showStats]);
         hooks.updatePanels();
         return;
-    case keySound: toggleSound(); return;
-    case keyNext:
+    case soundKey: toggleSound(); return;
+    case nextKey:
         s.currentPrefs[slot::showNext] = i16(s.currentPrefs[slot::showNext] + 1);
         if (s.currentPrefs[slot::showNext] > 2)
             s.currentPrefs[slot::showNext] = 0;
@@ -59,7 +56,7 @@ void Engine::onKeyDown(int keyCode)
     }
 
     if (s.gameRunning == 0) {
-        if (keyCode == vk::enter || keyCode == vk::cancel)
+        if (keyCode == startKey || keyCode == vk::cancel)
             newGame();
         return;
     }

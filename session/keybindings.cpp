@@ -3,7 +3,6 @@
 #include "engine/keycodes.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace gravitix {
 
@@ -12,35 +11,33 @@ namespace {
 struct ActionInfo {
     const char* name;
     const char* key;
-    // The design's keys, the first the one the game is handed for the player's.
-    std::vector<int> designKeys;
 };
 
-const std::array<ActionInfo, gameActionCount>& actions()
-{
-    using namespace vk;
-    static const std::array<ActionInfo, gameActionCount> table = {{
-        {"left", "Left", {numpad(4), digit(4), vk::left, letter('J')}},
-        {"right", "Right", {numpad(6), digit(6), vk::right, letter('L')}},
-        {"to the left wall", "LeftWall", {numpad(7), digit(7), home, letter('U')}},
-        {"to the right wall", "RightWall", {numpad(9), digit(9), pageUp, letter('O')}},
-        {"down one row", "Down", {numpad(2), digit(2), vk::down, letter('M')}},
-        {"drop", "Drop", {numpad(0), digit(0), insert, space}},
-        {"turn left", "TurnLeft", {numpad(5), digit(5), clear, letter('K')}},
-        {"turn right", "TurnRight", {numpad(8), digit(8), up, letter('I')}},
-        {"mirror left-right", "MirrorLeftRight", {subtract, minus, letter('P')}},
-        {"mirror top-bottom", "MirrorTopBottom", {add, equals, semicolon}},
-    }};
-    return table;
-}
+// The actions as the player and the settings file name them, in the key table's order.
+constexpr std::array<ActionInfo, gameActionCount> actions = {{
+    {"left", "Left"},
+    {"right", "Right"},
+    {"to the left wall", "LeftWall"},
+    {"to the right wall", "RightWall"},
+    {"down one row", "Down"},
+    {"drop", "Drop"},
+    {"turn left", "TurnLeft"},
+    {"turn right", "TurnRight"},
+    {"mirror left-right", "MirrorLeftRight"},
+    {"mirror top-bottom", "MirrorTopBottom"},
+}};
 
-// T, N and S switch panels and sound, Enter starts a game, F2 opens the
-// settings, Escape closes windows.
-constexpr std::array<int, 6> reservedKeys = {'T', 'N', 'S', vk::enter, 113, 27};
-
-const ActionInfo& info(GameAction action) { return actions()[static_cast<std::size_t>(action)]; }
+const ActionInfo& info(GameAction action) { return actions[static_cast<std::size_t>(action)]; }
 
 } // namespace
+
+std::optional<KeptFor> keptFor(int code)
+{
+    for (const KeptKey& kept : keptKeys)
+        if (kept.code == code)
+            return kept.use;
+    return std::nullopt;
+}
 
 const char* actionName(GameAction action) { return info(action).name; }
 const char* actionKey(GameAction action) { return info(action).key; }
@@ -59,14 +56,14 @@ std::string keyRefusal(const PlayerKeys& keys, GameAction action, int code)
 {
     if (!isKeyCode(code))
         return "That is no key of the keyboard.";
-    if (std::find(reservedKeys.begin(), reservedKeys.end(), code) != reservedKeys.end())
+    if (keptFor(code))
         return "That key is reserved.";
+    if (const std::optional<GameAction> designed = actionOfKey(code))
+        return std::string("That key is kept for ") + info(*designed).name + ".";
     for (int a = 0; a < gameActionCount; ++a) {
         const auto other = static_cast<GameAction>(a);
-        const std::vector<int>& design = info(other).designKeys;
         const auto& own = keys[static_cast<std::size_t>(a)];
-        const bool designs = std::find(design.begin(), design.end(), code) != design.end();
-        if (designs || (other != action && std::find(own.begin(), own.end(), code) != own.end()))
+        if (other != action && std::find(own.begin(), own.end(), code) != own.end())
             return std::string("That key is kept for ") + info(other).name + ".";
     }
     return {};
@@ -77,7 +74,7 @@ int gameKeyFor(const PlayerKeys& keys, int code)
     for (int a = 0; a < gameActionCount; ++a)
         for (const int own : keys[static_cast<std::size_t>(a)])
             if (own != 0 && own == code)
-                return actions()[static_cast<std::size_t>(a)].designKeys.front();
+                return tableKey(static_cast<GameAction>(a));
     return code;
 }
 

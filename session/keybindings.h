@@ -1,14 +1,35 @@
 #pragma once
 
+#include "engine/keytable.h"
+
 #include <array>
+#include <optional>
 #include <string>
 
 namespace gravitix {
 
-// The actions of the game's key table, in its order.
-enum class GameAction { left, right, leftWall, rightWall, down, drop, turnLeft, turnRight, mirrorLeftRight, mirrorTopBottom };
-inline constexpr int gameActionCount = 10;
 inline constexpr int playerKeysPerAction = 2;
+
+// What the program does with a key it keeps for itself, beside the actions of
+// the game's key table.
+enum class KeptFor { stats, next, sound, start, settings, games, closeWindow };
+struct KeptKey {
+    int code;
+    KeptFor use;
+};
+// The keys no player's key may take: the engine's own (T, N, S, Enter) and the
+// windows' (F2 opens the settings, F3 the games, Escape closes a window and
+// ends a replay). The main window opens its windows by this list.
+inline constexpr std::array<KeptKey, 7> keptKeys = {{
+    {statsKey, KeptFor::stats},
+    {nextKey, KeptFor::next},
+    {soundKey, KeptFor::sound},
+    {startKey, KeptFor::start},
+    {vk::f2, KeptFor::settings},
+    {vk::f3, KeptFor::games},
+    {vk::escape, KeptFor::closeWindow},
+}};
+std::optional<KeptFor> keptFor(int code);
 
 // The player's own keys: up to two an action beside the design's, each a
 // virtual-key code by physical key; 0 is none.
@@ -22,9 +43,8 @@ const char* actionKey(GameAction action);
 bool isKeyCode(int code);
 
 // Why the key cannot be bound to the action, for the player ("That key is kept
-// for turn left."), or an empty text when it can: the keys the game reserves
-// (T, N, S, Enter, F2, Escape), the design's keys of every action and the
-// player's keys of the others are taken.
+// for turn left."), or an empty text when it can: the kept keys, the key
+// table's keys of every action and the player's keys of the others are taken.
 std::string keyRefusal(const PlayerKeys& keys, GameAction action, int code);
 
 // The key the game is handed for a key pressed: the design's first key of the

@@ -1,24 +1,16 @@
 #include "session/keyrepeat.h"
 
-#include "engine/keycodes.h"
+#include "engine/keytable.h"
 
 
 namespace gravitix {
 
 namespace {
 
-enum class Direction { none, left, right, down };
-
-// The move keys of the game's key table: on the pad, the digit row, the arrows and the letters.
-Direction directionOf(int code)
+// Only the sideways and down keys of the game's key table repeat.
+bool repeats(std::optional<GameAction> action)
 {
-    using namespace vk;
-    switch (code) {
-    case numpad(4): case digit(4): case left: case letter('J'): return Direction::left;
-    case numpad(6): case digit(6): case right: case letter('L'): return Direction::right;
-    case numpad(2): case digit(2): case down: case letter('M'): return Direction::down;
-    default: return Direction::none;
-    }
+    return action == GameAction::left || action == GameAction::right || action == GameAction::down;
 }
 
 } // namespace
@@ -27,14 +19,16 @@ KeyRepeat::KeyRepeat(Clock clock) : clock(std::move(clock)) {}
 
 bool KeyRepeat::press(int code)
 {
-    const Direction direction = directionOf(code);
-    if (direction == Direction::none) {
+    const std::optional<GameAction> action = actionOfKey(code);
+    if (!repeats(action)) {
         // Another key stops the repeat, as the desktop's does.
         held.reset();
         return false;
     }
-    const bool sideways = direction != Direction::down;
-    const int wallCode = direction == Direction::left ? vk::home : direction == Direction::right ? vk::pageUp : 0;
+    const bool sideways = action != GameAction::down;
+    // A sideways repeat without an interval goes to the wall by the navigation key.
+    const int wallCode = !sideways ? 0
+                         : tableKey(action == GameAction::left ? GameAction::leftWall : GameAction::rightWall, KeyColumn::navigation);
     const std::int64_t now = clock();
     const int delay = sideways ? timing.sideDelay : timing.downDelay;
     const int interval = sideways ? timing.sideInterval : timing.downInterval;

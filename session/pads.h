@@ -5,15 +5,15 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace gravitix {
 
-// What a pad asks of the game, in the game's words, whatever pad it is.
-enum class PadControl { left, right, down, turnLeft, turnRight, mirrorLeftRight, mirrorTopBottom, leftWall, rightWall, drop, start };
-
+// What a pad asks of the game, whatever pad it is: an action of the game's key
+// table, or Start (padStartAction), pressed or let go.
 struct PadEvent {
-    PadControl control;
+    int action;
     bool pressed;
 };
 
@@ -34,6 +34,10 @@ public:
     // What each button does from now on; whatever the pads held lets go at
     // the next poll, so that nothing held under the old buttons sticks.
     virtual void setButtons(const PadButtons& buttons) = 0;
+    // The files an open pad's input arrives in (the device nodes SDL reads),
+    // for the caller to wait on instead of polling: when one becomes readable,
+    // poll() has news. A pad of SDL's own making has none.
+    virtual std::vector<std::string> deviceFiles() const = 0;
 };
 
 // Loads the module from its place; nullptr when it or SDL cannot be loaded.

@@ -213,7 +213,7 @@ void Tape::input(const ScriptLine& event)
     // dealt from is chosen first, so that its recording can begin with it.
     const bool mayStart = event.kind == LineKind::newGame || (!running && event.kind == LineKind::key);
     const Preferences prefs = s.currentPrefs;
-    const std::uint32_t seed = mayStart ? timeOfDaySeed() : 0;
+    const std::uint32_t seed = mayStart ? newSeed() : 0;
     if (mayStart) {
         deck.game.forceNextSeed(seed);
     } else if (!isSoundKey(event)) {
@@ -396,6 +396,14 @@ std::string Tape::status() const
 bool Tape::entersHighScores() const
 {
     return replay == nullptr && !deck.replaying && !practice && session.entersHighScores(engine.state().score);
+}
+
+Session::Entry Tape::enterHighScore(const std::function<QString()>& askName)
+{
+    if (!entersHighScores())
+        return Session::Entry::none;
+    const std::int32_t score = engine.state().score;
+    return session.enterHighScore(score, askName());
 }
 
 void Tape::takeOver()

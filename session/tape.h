@@ -4,11 +4,13 @@
 #include "script/script_lines.h"
 #include "script/script_player.h"
 #include "session/catalogue.h"
+#include "session/session.h"
 
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +22,6 @@ namespace gravitix {
 class Engine;
 class Replay;
 class Screen;
-class Session;
 struct ReplayMark;
 
 // Where the game's draws come from: the game's own generator, reseeded from the
@@ -66,6 +67,7 @@ public:
     // holds the game, or the replay.
     void hold();
     void release();
+    bool held() const { return holds > 0; }
     // The sound switch, by the menu or by S: the listener's, not the game's, so
     // it is never recorded and works during a replay too.
     void switchSound();
@@ -111,6 +113,14 @@ public:
     // Whether the game that has just ended enters the table: only a player's
     // own game, and only with a score above the tenth place's.
     bool entersHighScores() const;
+    // At a game's end: when it enters the table, asks the player's name and
+    // enters the score under it (an empty name enters nothing); Entry::none
+    // when the game does not enter the table.
+    Session::Entry enterHighScore(const std::function<QString()>& askName);
+
+    // Where the seed of each new game comes from: the time of day, unless a
+    // test deals from seeds of its own.
+    void dealFrom(std::function<std::uint32_t()> seeds) { newSeed = std::move(seeds); }
 
 Q_SIGNALS:
     // The replay's status has changed.
@@ -152,6 +162,7 @@ private:
     bool practice = false;
     // Why the replay cannot be played past its last moment, if it cannot.
     std::string lastProblem;
+    std::function<std::uint32_t()> newSeed = timeOfDaySeed;
 };
 
 } // namespace gravitix

@@ -20,7 +20,6 @@
 
 #include <QAccessible>
 #include <QCloseEvent>
-#include <QFileSystemWatcher>
 #include <algorithm>
 #include <cstdio>
 #include <QResizeEvent>
@@ -111,23 +110,8 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, [this] { tape.input(scriptEvent(LineKind::tick)); });
-    repeatClock.start();
-    repeatTimer.setSingleShot(true);
-    repeatTimer.setTimerType(Qt::PreciseTimer);
-    connect(&repeatTimer, &QTimer::timeout, this, [this] { repeatKeys(); });
-    padRepeatTimer.setSingleShot(true);
-    padRepeatTimer.setTimerType(Qt::PreciseTimer);
-    connect(&padRepeatTimer, &QTimer::timeout, this, [this] {
-        for (const int move : padRepeat.due())
-            inputKey(move);
-        schedulePadRepeat();
-    });
     applySettings();
-    watchForPads();
-    connect(new LeaveWatch(this), &LeaveWatch::left, this, [this] {
-        if (this->session.settings().pauseOnLockOrSleep)
-            pauseLeftGame();
-    });
+    connect(new LeaveWatch(this), &LeaveWatch::left, this, [this] { controls.left(Controls::Leaving::lockOrSleep); });
     connect(&tape, &Tape::replayChanged, this, [this] { replayChanged(); });
     connect(&tape, &Tape::replayFailed, this, [this](const QString& problem) { showError(this, problem); });
 
@@ -351,52 +335,29 @@ void FrmGravitix::closeEvent(QCloseEvent* event)
 
 void FrmGravitix::keyPressEvent(QKeyEvent* event)
 {
-    const bool ownRepeat = session.settings().ownKeyRepeat;
     if (tape.replaying()) {
         replayKey(event->key());
-    } else if (event->key() == Qt::Key_F2 && !event->isAutoRepeat()) {
-        showSettings();
-    } else if (event->key() == Qt::Key_F3 && !event->isAutoRepeat()) {
-        showGames();
-    } else if (ownRepeat && event->isAutoRepeat()) {
-        // The game repeats its keys itself: the desktop's repeats are not for it.
-    } else if (const std::optional<int> pressed = virtualKeyCode(*event)) {
-        // A key of the player's own is played as the design's key of its action.
-        const int code = gameKeyFor(session.settings().keys, *pressed);
-        inputKey(code);
-        if (ownRepeat && keyRepeat.press(code))
-            scheduleRepeat();
+        return;
     }
+    const std::optional<int> code = virtualKeyCode(*event);
+    if (!code)
+        return;
+    // The window's own keys open its windows; every other key is the game's.
+    const std::optional<KeptFor> kept = keptFor(*code);
+    if (kept == KeptFor::settings || kept == KeptFor::games) {
+        if (!event->isAutoRepeat())
+            kept == KeptFor::settings ? showSettings() : showGames();
+        return;
+    }
+    controls.keyPressed(*code, event->isAutoRepeat());
 }
 
 void FrmGravitix::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!event->isAutoRepeat() && session.settings().ownKeyRepeat && !tape.replaying())
-        if (const std::optional<int> code = virtualKeyCode(*event)) {
-            for (const int move : keyRepeat.release(gameKeyFor(session.settings().keys, *code)))
-                inputKey(move);
-            scheduleRepeat();
-        }
+    if (!tape.replaying())
+        if (const std::optional<int> code = virtualKeyCode(*event))
+            controls.keyReleased(*code, event->isAutoRepeat());
     QMainWindow::keyReleaseEvent(event);
-}
-
-void FrmGravitix::inputKey(int code) { tape.input(scriptEvent(LineKind::key, static_cast<std::uint32_t>(code))); }
-
-void FrmGravitix::repeatKeys()
-{
-    for (const int move : keyRepeat.due())
-        inputKey(move);
-    scheduleRepeat();
-}
-
-void FrmGravitix::scheduleRepeat()
-{
-    const std::optional<std::int64_t> next = keyRepeat.nextDue();
-    if (!next) {
-        repeatTimer.stop();
-        return;
-    }
-    repeatTimer.start(static_cast<int>(std::max<std::int64_t>(0, *next - repeatClock.elapsed())));
 }
 
 void FrmGravitix::changeEvent(QEvent* event)
@@ -408,27 +369,14 @@ void FrmGravitix::changeEvent(QEvent* event)
                        && QApplication::activeWindow() == nullptr)
                       || (event->type() == QEvent::WindowStateChange && isMinimized());
     if (left)
-        windowLeft();
+        controls.left(Controls::Leaving::window);
     else if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        keyRepeat.releaseAll();
+        controls.left(Controls::Leaving::deactivated);
 }
 
-void FrmGravitix::windowLeft()
+bool FrmGravitix::openForInput() const
 {
-    keyRepeat.releaseAll();
-    repeatTimer.stop();
-    if (session.settings().pauseOnFocusLoss)
-        pauseLeftGame();
-}
-
-void FrmGravitix::pauseLeftGame()
-{
-    const GameState& s = engine.state();
-    // Recorded as the menu's Pause is, and ended by a key as that one is; a
-    // window of the game's own holds the game already.
-    if (!tape.replaying() && s.gameRunning != 0 && s.paused == 0 && snapshot().pauseEnabled
-        && QApplication::activeModalWidget() == nullptr)
-        switchPause();
+    return isActiveWindow() && QApplication::activeModalWidget() == nullptr && !tape.replaying();
 }
 
 bool FrmGravitix::eventFilter(QObject* watched, QEvent* event)
@@ -556,15 +504,14 @@ void FrmGravitix::recordHighScore()
     // Game over is told before the name prompt takes the focus.
     tellReader(tape.entersHighScores() ? placeFor(session.preferencesFile().hiScores, engine.state().score) : std::nullopt);
     // Only the player's own game with a top-ten score is entered.
-    if (!tape.entersHighScores())
-        return;
-    const std::int32_t score = engine.state().score;
-    playCue(cue::applause);
-    bool ok = false;
-    const QString answer = QInputDialog::getText(this, QString::fromLatin1(questionTitle), QString::fromLatin1(namePrompt),
-                                                 QLineEdit::Normal, session.lastPlayerName(), &ok);
-    // Cancel answers with the empty name, which stores nothing and is the next default.
-    const Session::Entry entry = session.enterHighScore(score, ok ? answer : QString());
+    const Session::Entry entry = tape.enterHighScore([this] {
+        playCue(cue::applause);
+        bool ok = false;
+        const QString answer = QInputDialog::getText(this, QString::fromLatin1(questionTitle), QString::fromLatin1(namePrompt),
+                                                     QLineEdit::Normal, session.lastPlayerName(), &ok);
+        // Cancel answers with the empty name, which stores nothing and is the next default.
+        return ok ? answer : QString();
+    });
     if (entry == Session::Entry::none)
         return;
     tellIfNotSaved(entry == Session::Entry::saved);
@@ -614,87 +561,10 @@ void FrmGravitix::showSettings()
     settingsWindow->openSettingsDialog(session.settings());
 }
 
-void FrmGravitix::watchForPads()
-{
-    if (padDevicePresent()) {
-        usePads(loadPads(session.places().padsModule));
-        return;
-    }
-    // A folder watch costs nothing until a device comes.
-    padWatcher = new QFileSystemWatcher({QStringLiteral("/dev/input")}, this);
-    connect(padWatcher, &QFileSystemWatcher::directoryChanged, this, [this] {
-        if (pads == nullptr && padDevicePresent())
-            usePads(loadPads(session.places().padsModule));
-    });
-}
-
-void FrmGravitix::usePads(std::unique_ptr<Pads> found)
-{
-    if (found == nullptr)
-        return;
-    pads = std::move(found);
-    pads->setButtons(session.settings().padButtons);
-    if (padWatcher != nullptr)
-        padWatcher->deleteLater();
-    padWatcher = nullptr;
-    // A pad plugged in is seen at the next poll; a frame's time is far within a second.
-    connect(&padTimer, &QTimer::timeout, this, [this] { pollPads(); });
-    padTimer.start(16);
-}
-
-void FrmGravitix::pollPads()
-{
-    const bool active = isActiveWindow() && QApplication::activeModalWidget() == nullptr && !tape.replaying();
-    for (const PadEvent& event : pads->poll())
-        // Letting go always counts, so that nothing stays held.
-        if (active || !event.pressed)
-            padControl(event);
-    if (!active) {
-        padRepeat.releaseAll();
-        padRepeatTimer.stop();
-    }
-}
-
-void FrmGravitix::padControl(const PadEvent& event)
-{
-    if (event.control == PadControl::start) {
-        // Start starts a game as Enter does, and pauses one as Ctrl+P does.
-        if (event.pressed)
-            engine.state().gameRunning != 0 ? switchPause() : inputKey(vk::enter);
-        return;
-    }
-    static constexpr std::array<int, 10> keys = {vk::numpad(4), vk::numpad(6), vk::numpad(2), vk::numpad(5), vk::numpad(8),
-                                                 vk::subtract,   vk::add,       vk::numpad(7), vk::numpad(9), vk::numpad(0)};
-    const int code = keys[static_cast<std::size_t>(event.control)];
-    if (event.pressed) {
-        inputKey(code);
-        padRepeat.press(code);
-    } else {
-        for (const int move : padRepeat.release(code))
-            inputKey(move);
-    }
-    schedulePadRepeat();
-}
-
-void FrmGravitix::schedulePadRepeat()
-{
-    const std::optional<std::int64_t> next = padRepeat.nextDue();
-    if (!next) {
-        padRepeatTimer.stop();
-        return;
-    }
-    padRepeatTimer.start(static_cast<int>(std::max<std::int64_t>(0, *next - repeatClock.elapsed())));
-}
-
 void FrmGravitix::applySettings()
 {
     const Settings& settings = session.settings();
-    keyRepeat.setTiming(settings);
-    padRepeat.setTiming(settings);
-    if (pads != nullptr)
-        pads->setButtons(settings.padButtons);
-    keyRepeat.releaseAll();
-    repeatTimer.stop();
+    controls.settingsChanged();
     // Off, the shadow is neither asked for nor drawn.
     board->setShadow(settings.landingShadow ? BoardView::ShadowSource([this] { return landingShadow(engine); }) : BoardView::ShadowSource());
     tiles.setStyle(static_cast<Palette>(std::clamp(settings.palette, 0, 2)), settings.kindMarks);

@@ -3,13 +3,11 @@
 #include "engine/engine.h"
 #include "screen/screen.h"
 #include "screen/spoken.h"
-#include "session/keyrepeat.h"
-#include "session/pads.h"
+#include "session/controls.h"
 #include "session/readertrace.h"
 #include "session/tape.h"
 #include "view/tileset.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -22,7 +20,6 @@
 #include <optional>
 
 class QAction;
-class QFileSystemWatcher;
 class QLabel;
 
 namespace gravitix {
@@ -120,24 +117,9 @@ private:
     void showSettings();
     // The settings in effect in this window.
     void applySettings();
-    // A key for the game, on the one path every event takes.
-    void inputKey(int code);
-    // The game's own key repeat: the moves now due, and the wait for the next.
-    void repeatKeys();
-    void scheduleRepeat();
-    // The window was left: held keys let go, and the game paused when the player wants it.
-    void windowLeft();
-    // Pauses a running game the player has left, as Ctrl+P does.
-    void pauseLeftGame();
-
-    // Gamepads: the module is loaded when a pad device shows up under
-    // /dev/input (or at once when one is there), then polled; a pad's input
-    // reaches the game only while this window is active.
-    void watchForPads();
-    void usePads(std::unique_ptr<Pads> found);
-    void pollPads();
-    void padControl(const PadEvent& event);
-    void schedulePadRepeat();
+    // Whether the player's keys and pads reach the game: the window is
+    // active, no modal window is over it and no replay is on show.
+    bool openForInput() const;
     void showHighScores();
     void askEraseHighScores();
     void showAbout();
@@ -157,6 +139,8 @@ private:
     Tape tape{session, engine, *this};
     // The window shows what it decides.
     Engine engine{*this, tape.draws()};
+    // The keys and pads, turned into the game's keys for the tape.
+    Controls controls{session, tape, engine, *this, [this] { return openForInput(); }};
     TileSet tiles;
     QTimer Timer1;
     BoardView* board = nullptr;
@@ -172,15 +156,6 @@ private:
     QPointer<Fabout> about;
     QPointer<FPreferences> preferencesWindow;
     QPointer<FSettings> settingsWindow;
-    QElapsedTimer repeatClock;
-    KeyRepeat keyRepeat{[this] { return repeatClock.elapsed(); }};
-    QTimer repeatTimer;
-    std::unique_ptr<Pads> pads;
-    QFileSystemWatcher* padWatcher = nullptr;
-    QTimer padTimer;
-    // A held direction of a pad repeats by the game's timing, whatever the keys do.
-    KeyRepeat padRepeat{[this] { return repeatClock.elapsed(); }};
-    QTimer padRepeatTimer;
     QPointer<FrmHisc> hiScoresWindow;
     QPointer<FrmGames> gamesWindow;
     QPointer<FrmHelp> help;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -55,11 +56,15 @@ QSpinBox* addMilliseconds(QWidget* frame, const char* key, const char* caption, 
     return box;
 }
 
-// The name of the design's keys of an action, as the key table lists them.
-constexpr std::array<const char*, gameActionCount> designKeys = {
-    "Pad 4, 4, Left, J", "Pad 6, 6, Right, L", "Pad 7, 7, Home, U", "Pad 9, 9, Page Up, O", "Pad 2, 2, Down, M",
-    "Pad 0, 0, Insert, Space", "Pad 5, 5, Clear, K", "Pad 8, 8, Up, I", "Pad -, -, P", "Pad +, =, ;",
-};
+// The names of an action's keys in the game's key table ("Pad 4, 4, Left, J").
+QString tableKeyNames(GameAction action)
+{
+    QStringList names;
+    for (const int code : actionKeys(action))
+        if (code != 0)
+            names << QString::fromStdString(keyName(code));
+    return names.join(QStringLiteral(", "));
+}
 
 // A button that shows a player's key and takes the next key pressed on it:
 // Delete or Backspace clears it, Escape leaves it as it was.
@@ -150,7 +155,7 @@ FSettings::FSettings(QWidget* parent, Accept onOk, const QString& padsModule, st
         const int top = 300 + 360 * a;
         auto* name = new QLabel(QString::fromLatin1(actionName(action)), keysFrame);
         name->setGeometry(twipRect(120, top + 45, 2280, 255));
-        auto* design = new QLabel(QString::fromLatin1(designKeys[static_cast<std::size_t>(a)]), keysFrame);
+        auto* design = new QLabel(tableKeyNames(action), keysFrame);
         design->setGeometry(twipRect(2400, top + 45, 2520, 255));
         for (int s = 0; s < playerKeysPerAction; ++s) {
             auto* button = new KeyButton(*this, action, s, keysFrame);

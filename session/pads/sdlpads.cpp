@@ -21,11 +21,9 @@ static_assert(padButton::a == SDL_CONTROLLER_BUTTON_A && padButton::start == SDL
               && padButton::leftShoulder == SDL_CONTROLLER_BUTTON_LEFTSHOULDER
               && padButton::dpadRight == SDL_CONTROLLER_BUTTON_DPAD_RIGHT && padButtonCount == SDL_CONTROLLER_BUTTON_MAX);
 
-// The control of each of the game's actions, in the key table's order.
-constexpr std::array<PadControl, gameActionCount> actionControls = {
-    PadControl::left,     PadControl::right,    PadControl::leftWall,        PadControl::rightWall,       PadControl::down,
-    PadControl::drop,     PadControl::turnLeft, PadControl::turnRight,       PadControl::mirrorLeftRight, PadControl::mirrorTopBottom,
-};
+constexpr int actionOf(GameAction action) { return static_cast<int>(action); }
+constexpr int left = actionOf(GameAction::left), right = actionOf(GameAction::right), down = actionOf(GameAction::down),
+              turnRight = actionOf(GameAction::turnRight), drop = actionOf(GameAction::drop);
 
 class SdlPads final : public Pads {
 public:
@@ -71,25 +69,33 @@ public:
 
     int count() const override { return static_cast<int>(pads.size()); }
 
+    std::vector<std::string> deviceFiles() const override
+    {
+        std::vector<std::string> files;
+        for (const auto& [id, pad] : pads)
+            if (const char* path = SDL_GameControllerPath(pad.controller))
+                files.emplace_back(path);
+        return files;
+    }
+
     void setButtons(const PadButtons& buttons) override
     {
         controls.fill(std::nullopt);
         // The d-pad is the pad's directions on every pad; up turns right, as the Up key does.
-        controls[SDL_CONTROLLER_BUTTON_DPAD_LEFT] = PadControl::left;
-        controls[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] = PadControl::right;
-        controls[SDL_CONTROLLER_BUTTON_DPAD_DOWN] = PadControl::down;
-        controls[SDL_CONTROLLER_BUTTON_DPAD_UP] = PadControl::turnRight;
+        controls[SDL_CONTROLLER_BUTTON_DPAD_LEFT] = left;
+        controls[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] = right;
+        controls[SDL_CONTROLLER_BUTTON_DPAD_DOWN] = down;
+        controls[SDL_CONTROLLER_BUTTON_DPAD_UP] = turnRight;
         for (int action = 0; action < padActionCount; ++action) {
             const int button = buttons[static_cast<std::size_t>(action)];
             // The d-pad's directions stay; a button out of range is none.
             if (button < 0 || button >= padButtonCount || controls[static_cast<std::size_t>(button)])
                 continue;
-            controls[static_cast<std::size_t>(button)] =
-                action == padStartAction ? PadControl::start : actionControls[static_cast<std::size_t>(action)];
+            controls[static_cast<std::size_t>(button)] = action;
         }
         // A button held now may do something else when it is let go.
         for (auto& [id, pad] : pads) {
-            for (const PadControl control : pad.held)
+            for (const int control : pad.held)
                 released.push_back({control, false});
             pad.held.clear();
         }
@@ -98,10 +104,10 @@ public:
 private:
     struct Pad {
         SDL_GameController* controller = nullptr;
-        std::set<PadControl> held;
+        std::set<int> held;
     };
 
-    std::optional<PadControl> buttonControl(Uint8 button) const
+    std::optional<int> buttonControl(Uint8 button) const
     {
         return button < controls.size() ? controls[button] : std::nullopt;
     }
@@ -125,18 +131,18 @@ private:
         const auto pad = pads.find(id);
         if (pad == pads.end())
             return;
-        for (const PadControl control : pad->second.held)
+        for (const int control : pad->second.held)
             events.push_back({control, false});
         SDL_GameControllerClose(pad->second.controller);
         pads.erase(pad);
     }
 
-    void change(SDL_JoystickID id, PadControl control, bool pressed, std::vector<PadEvent>& events)
+    void change(SDL_JoystickID id, int control, bool pressed, std::vector<PadEvent>& events)
     {
         const auto pad = pads.find(id);
         if (pad == pads.end())
             return;
-        std::set<PadControl>& held = pad->second.held;
+        std::set<int>& held = pad->second.held;
         // Only a change counts: a stick and the d-pad may both hold a direction.
         if (pressed == (held.count(control) != 0))
             return;
@@ -152,8 +158,8 @@ private:
         const auto pad = pads.find(motion.which);
         if (pad == pads.end())
             return;
-        const auto heldNow = [&](PadControl control) { return pad->second.held.count(control) != 0; };
-        const auto follow = [&](PadControl control, bool beyond, bool within) {
+        const auto heldNow = [&](int control) { return pad->second.held.count(control) != 0; };
+        const auto follow = [&](int control, bool beyond, bool within) {
             if (beyond && !heldNow(control))
                 change(motion.which, control, true, events);
             else if (within && heldNow(control))
@@ -162,13 +168,13 @@ private:
         const Sint16 value = motion.value;
         switch (motion.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
-            follow(PadControl::left, value <= -pushed, value > -letGo);
-            follow(PadControl::right, value >= pushed, value < letGo);
+            follow(left, value <= -pushed, value > -letGo);
+            follow(right, value >= pushed, value < letGo);
             break;
-        case SDL_CONTROLLER_AXIS_LEFTY: follow(PadControl::down, value >= pushed, value < letGo); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: follow(down, value >= pushed, value < letGo); break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            follow(PadControl::drop, value >= pushed, value < letGo);
+            follow(drop, value >= pushed, value < letGo);
             break;
         default: break;
         }
@@ -176,7 +182,7 @@ private:
 
     bool started = false;
     std::map<SDL_JoystickID, Pad> pads;
-    std::array<std::optional<PadControl>, SDL_CONTROLLER_BUTTON_MAX> controls{};
+    std::array<std::optional<int>, SDL_CONTROLLER_BUTTON_MAX> controls{};
     std::vector<PadEvent> released;
 };
 

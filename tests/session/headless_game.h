@@ -14,11 +14,17 @@ namespace gravitix {
 // test's: it runs while the prompt would be up.
 class HeadlessGame final : public Screen {
 public:
-    explicit HeadlessGame(Session& session) : Screen(engine), tape(session, engine, *this) { tape.startUp(); }
+    explicit HeadlessGame(Session& session, std::uint32_t firstSeed = 1) : Screen(engine), tape(session, engine, *this)
+    {
+        tape.dealFrom([seed = firstSeed]() mutable { return seed++; });
+        tape.startUp();
+    }
 
     const GameState& state() const { return engine.state(); }
+    const Engine& game() const { return engine; }
 
-    std::function<void()> namePrompt;
+    // The player's answer at the name prompt, which comes when the window's would.
+    std::function<QString()> namePrompt;
 
     Tape tape;
 
@@ -26,12 +32,9 @@ private:
     void playCue(std::int16_t) override {}
     void recordHighScore() override
     {
-        // The window opens its prompt only for a player's own game that enters the table.
-        if (tape.entersHighScores() && namePrompt) {
-            tape.hold();
-            namePrompt();
-            tape.release();
-        }
+        // The same rule as the window's: only a player's own game that enters the table is asked for.
+        if (namePrompt)
+            tape.enterHighScore(namePrompt);
     }
 
     Engine engine{*this, tape.draws()};

@@ -99,7 +99,10 @@ TEST(InterruptedGame, AGameKilledAtTheNamePromptStaysEnded)
     session.start();
     HeadlessGame game(session);
     std::string atThePrompt;
-    game.namePrompt = [&] { atThePrompt = Folders::read(session.recorder().file()); };
+    game.namePrompt = [&] {
+        atThePrompt = Folders::read(session.recorder().file());
+        return QString();
+    };
     game.tape.input(scriptEvent(LineKind::key, vk::enter));
     ASSERT_NE(game.state().gameRunning, 0);
     for (int n = 0; n < 100000 && game.state().gameRunning != 0; ++n)
@@ -161,10 +164,12 @@ TEST(GamesOfTwoCopies, PruningGoesByTheTableOnDiskNotACopysOwn)
     second.start();
     HeadlessGame firstGame(first);
     HeadlessGame secondGame(second);
-    secondGame.namePrompt = [&] { second.enterHighScore(secondGame.state().score, QStringLiteral("Bob")); };
+    secondGame.namePrompt = [] { return QStringLiteral("Bob"); };
+    // The first enters its place, then the second plays and enters while the first's prompt is still up.
     firstGame.namePrompt = [&] {
         first.enterHighScore(firstGame.state().score, QStringLiteral("Ann"));
         playToTheEnd(secondGame);
+        return QString();
     };
     playToTheEnd(firstGame);
 

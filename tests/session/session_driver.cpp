@@ -67,7 +67,7 @@ int main(int argc, char* argv[])
                 std::cout << "name?" << std::endl;
                 std::string name;
                 std::getline(std::cin, name);
-                session.enterHighScore(game.state().score, QString::fromStdString(name));
+                return QString::fromStdString(name);
             };
             game.tape.input(gravitix::scriptEvent(gravitix::LineKind::newGame));
             for (int n = 0; n < 100000 && game.state().gameRunning != 0; ++n) {

@@ -51,17 +51,20 @@ public:
     {
         application();
         session.start();
+        // Every game is dealt from a seed of the test's, never from the time of day.
+        tape.dealFrom([seed = std::uint32_t{7}]() mutable { return seed++; });
         tape.startUp();
     }
 
     void playCue(std::int16_t) override {}
+    // The window's own rule of the name prompt.
     void recordHighScore() override
     {
-        if (!tape.entersHighScores())
-            return;
-        ++namesAsked;
-        onDiskAtPrompt = contents(session.recorder().file());
-        session.enterHighScore(engine.state().score, QStringLiteral("Ann"));
+        tape.enterHighScore([this] {
+            ++namesAsked;
+            onDiskAtPrompt = contents(session.recorder().file());
+            return QStringLiteral("Ann");
+        });
     }
 
     // What Timer1 delivers: nothing while it is off.
@@ -300,7 +303,11 @@ TEST_F(Replayed, ATopTenEndAsksNoNameAndWritesNothing)
 {
     Rig rig(watched.path());
     rig.tape.startReplay(recording.lines);
-    stepToTheEnd(rig);
+    // Played event by event through its game over, as it is watched: no jump
+    // restores the end without playing it.
+    while (rig.tape.playReplayEvent())
+        ;
+    ASSERT_EQ(rig.tape.status(), "Game Over");
     EXPECT_EQ(rig.snapshot().grid, playedGrid);
     EXPECT_EQ(rig.snapshot().scoreText, playedScore);
     EXPECT_EQ(rig.namesAsked, 0);

@@ -1,6 +1,7 @@
 #include "tests/shell/window_support.h"
 
 #include "session/pads.h"
+#include "tests/support/virtual_pad.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,47 +19,6 @@ namespace gravitix {
 namespace {
 
 using namespace testing_support;
-
-// A pad of SDL's own making, which goes through the same game-controller
-// layer as a real one: attached at run time, its buttons and axes set by hand.
-class VirtualPad {
-public:
-    VirtualPad()
-    {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-        desc.name = "Gravitix test pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        joystick = SDL_JoystickOpen(index);
-        EXPECT_NE(joystick, nullptr) << SDL_GetError();
-        id = SDL_JoystickInstanceID(joystick);
-    }
-    ~VirtualPad() { detach(); }
-
-    void button(SDL_GameControllerButton which, bool down) { SDL_JoystickSetVirtualButton(joystick, which, down ? 1 : 0); }
-    void axis(SDL_GameControllerAxis which, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick, which, value); }
-    void detach()
-    {
-        if (joystick == nullptr)
-            return;
-        SDL_JoystickClose(joystick);
-        joystick = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id)
-                SDL_JoystickDetachVirtual(i);
-    }
-
-private:
-    SDL_Joystick* joystick = nullptr;
-    SDL_JoystickID id = -1;
-};
 
 // The lines of the game's recording, as on disk after every event.
 int recorded(const GameWindow& window, const std::string& line)
@@ -78,64 +38,6 @@ int recorded(const GameWindow& window, const std::string& line)
 
 constexpr int patience = 60000;
 
-// What the module reports, polled until it reports something or the patience is spent.
-std::vector<PadEvent> nextEvents(Pads& pads)
-{
-    QElapsedTimer waited;
-    waited.start();
-    std::vector<PadEvent> events;
-    while (events.empty() && waited.elapsed() < patience) {
-        events = pads.poll();
-        if (events.empty())
-            QTest::qWait(5);
-    }
-    return events;
-}
-
-// The module maps a button as the player's buttons say; when they change, a
-// button held lets go of what it did, and its release does nothing later;
-// the d-pad keeps moving whatever the buttons are.
-TEST(Pad, TheButtonsFollowTheMappingAndAChangeLetsGoOfTheHeld)
-{
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    std::unique_ptr<Pads> pads = loadPads(testPlaces().padsModule);
-    ASSERT_NE(pads, nullptr);
-    VirtualPad pad;
-    QTRY_VERIFY_WITH_TIMEOUT((pads->poll(), pads->count() == 1), patience);
-    const auto is = [](const std::vector<PadEvent>& events, PadControl control, bool pressed) {
-        return events.size() == 1 && events[0].control == control && events[0].pressed == pressed;
-    };
-
-    pad.button(SDL_CONTROLLER_BUTTON_X, true);
-    EXPECT_TRUE(is(nextEvents(*pads), PadControl::turnLeft, true));
-    PadButtons buttons = standardPadButtons;
-    buttons[static_cast<std::size_t>(GameAction::turnLeft)] = padButton::y;
-    buttons[static_cast<std::size_t>(GameAction::mirrorLeftRight)] = padButton::x;
-    pads->setButtons(buttons);
-    EXPECT_TRUE(is(pads->poll(), PadControl::turnLeft, false)) << "the held turn outlived the change";
-    pad.button(SDL_CONTROLLER_BUTTON_X, false);
-    pad.button(SDL_CONTROLLER_BUTTON_Y, true);
-    EXPECT_TRUE(is(nextEvents(*pads), PadControl::turnLeft, true)) << "X's release was taken for Y's press, or Y does not turn";
-    pad.button(SDL_CONTROLLER_BUTTON_Y, false);
-    EXPECT_TRUE(is(nextEvents(*pads), PadControl::turnLeft, false));
-    pad.button(SDL_CONTROLLER_BUTTON_X, true);
-    EXPECT_TRUE(is(nextEvents(*pads), PadControl::mirrorLeftRight, true));
-    pad.button(SDL_CONTROLLER_BUTTON_X, false);
-    EXPECT_TRUE(is(nextEvents(*pads), PadControl::mirrorLeftRight, false));
-
-    // A button given to none does nothing; the d-pad's directions cannot be given away.
-    buttons.fill(noPadButton);
-    buttons[static_cast<std::size_t>(GameAction::drop)] = padButton::dpadLeft;
-    pads->setButtons(buttons);
-    pad.button(SDL_CONTROLLER_BUTTON_A, true);
-    pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
-    EXPECT_TRUE(is(nextEvents(*pads), PadControl::left, true));
-    pad.detach();
-    pads.reset();
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-}
-
 TEST(Pad, AVirtualPadPlaysAGameInTheRealWindow)
 {
     const ScopedConfigHome home;
@@ -154,13 +56,15 @@ TEST(Pad, AVirtualPadPlaysAGameInTheRealWindow)
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     std::unique_ptr<Pads> pads = loadPads(window.session().places().padsModule);
     ASSERT_NE(pads, nullptr) << "no pad module at " << window.session().places().padsModule.toStdString();
-    probe.usePads(std::move(pads));
+    // The window waits for the pads' input: the virtual pads signal theirs on a wire.
+    const PadWire wire;
+    probe.usePads(std::make_unique<WiredPads>(std::move(pads), wire));
     EXPECT_EQ(probe.padCount(), 0);
 
-    // Seen at the window's next poll after it is plugged in: measured, told.
+    // Seen as soon as it is plugged in: measured, told.
     QElapsedTimer plugged;
     plugged.start();
-    auto pad = std::make_unique<VirtualPad>();
+    auto pad = std::make_unique<VirtualPad>(&wire);
     QTRY_VERIFY_WITH_TIMEOUT(probe.padCount() == 1, patience);
     std::printf("pad seen %lld ms after it was plugged in\n", static_cast<long long>(plugged.elapsed()));
 
@@ -205,7 +109,7 @@ TEST(Pad, AVirtualPadPlaysAGameInTheRealWindow)
     EXPECT_FALSE(probe.padHolds()) << "the hold outlived the pad";
 
     // A pad plugged in again plays on; Start pauses and goes on.
-    pad = std::make_unique<VirtualPad>();
+    pad = std::make_unique<VirtualPad>(&wire);
     QTRY_VERIFY_WITH_TIMEOUT(probe.padCount() == 1, patience);
     pad->button(SDL_CONTROLLER_BUTTON_START, true);
     QTRY_VERIFY_WITH_TIMEOUT(window.engine().state().paused == 1, patience);

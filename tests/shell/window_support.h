@@ -40,11 +40,12 @@ public:
     const Snapshot& snapshot() const { return window.snapshot(); }
     Hooks& hooks() { return window; }
     TileSet& tiles() { return window.tiles; }
-    // The gamepads, as if a pad device had shown up; one poll of them, as the window's timer polls.
-    void usePads(std::unique_ptr<Pads> pads) { window.usePads(std::move(pads)); }
-    int padCount() const { return window.pads != nullptr ? window.pads->count() : -1; }
-    void pollPads() { window.pollPads(); }
-    bool padHolds() const { return window.padRepeat.nextDue().has_value(); }
+    Tape& tape() { return window.tape; }
+    // The gamepads, as if a pad device had shown up; one poll of them, as a pad's input asks for.
+    void usePads(std::unique_ptr<Pads> pads) { window.controls.usePads(std::move(pads)); }
+    int padCount() const { return window.controls.padCount(); }
+    void pollPads() { window.controls.pollPads(); }
+    bool padHolds() const { return window.controls.padHolds(); }
 
 private:
     FrmGravitix& window;
@@ -72,7 +73,11 @@ protected:
 // configuration folder; through the probe it shows its game to the test.
 class GameWindow : private SessionHolder, public FrmGravitix {
 public:
-    GameWindow() : FrmGravitix(ownSession) {}
+    GameWindow() : FrmGravitix(ownSession)
+    {
+        // Every game is dealt from a seed of the test's, never from the time of day.
+        WindowProbe(*this).tape().dealFrom([seed = std::uint32_t{5}]() mutable { return seed++; });
+    }
 
     Engine& engine() { return WindowProbe(*this).engine(); }
     const gravitix::Snapshot& snapshot() { return WindowProbe(*this).snapshot(); }
