@@ -94,6 +94,16 @@ Reel findInterruptedGame(const Session& session)
     return noReel("no game was cut short, so there is none to resume");
 }
 
+std::optional<Reel> gameToOffer(const Session& session)
+{
+    if (!session.settings().offerInterruptedGame)
+        return std::nullopt;
+    Reel interrupted = findInterruptedGame(session);
+    if (!interrupted.problem.empty())
+        return std::nullopt;
+    return interrupted;
+}
+
 namespace {
 
 // The places of the table by the recordings linked to them.

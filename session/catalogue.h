@@ -40,6 +40,9 @@ Reel findReplay(const Session& session, const QString& what);
 // skipping recordings that leave no game running (empty, ended, malformed).
 // When the only such game is held by another copy, "the game is already open".
 Reel findInterruptedGame(const Session& session);
+// The game cut short to offer back when the program starts: the one to resume,
+// when the player wants such a game offered and there is one.
+std::optional<Reel> gameToOffer(const Session& session);
 
 // A place of the high-score table, held against its game's recording.
 struct TableCheck {

@@ -18,8 +18,9 @@ namespace gravitix {
 class Audio;
 
 // The program around the game: its places, the preferences file with the
-// high-score table, the last player's name and the sound output. No window: the
-// main window asks and tells, the session keeps and stores.
+// high-score table and the last player's name, the game's own settings, the
+// sound output and the recorder of games. No window: the windows ask and
+// tell, the session keeps and stores.
 class Session {
 public:
     explicit Session(Places places);

@@ -45,7 +45,7 @@ struct ReplayMark {
 void TapeDraws::reseed()
 {
     // A replayed game is dealt as its script says.
-    if (replaying)
+    if (scriptOnly)
         return;
     fromScript = false;
     game.reseed();
@@ -194,7 +194,7 @@ void Tape::queueDraws(const std::vector<float>& numbers)
 
 void Tape::seedDraws(std::uint32_t seed)
 {
-    if (deck.replaying) {
+    if (deck.scriptOnly) {
         deck.script.seed(seed);
         deck.fromScript = true;
     } else {
@@ -277,7 +277,7 @@ std::string Tape::resume(const Reel& reel)
 {
     // A practice game stays one when it goes on.
     practice = !reel.lines.empty() && reel.lines.front().words == std::vector<std::string>{"#", "practice"};
-    deck.replaying = true;
+    deck.scriptOnly = true;
     std::string problem;
     for (std::size_t n = 0; n < reel.lines.size() && problem.empty(); ++n) {
         const ScriptLine& line = reel.lines[n];
@@ -291,7 +291,7 @@ std::string Tape::resume(const Reel& reel)
             problem = "line " + std::to_string(n + 1) + ": random draws exhausted";
         }
     }
-    deck.replaying = false;
+    deck.scriptOnly = false;
     if (!problem.empty())
         return problem;
     if (engine.state().gameRunning == 0)
@@ -317,7 +317,7 @@ void Tape::rewind()
     screen.blank();
     deck.script = ScriptDraws();
     deck.fromScript = true;
-    deck.replaying = true;
+    deck.scriptOnly = true;
     // The engine starts as the headless driver's does: the built-in preferences.
     engine.startUp(std::nullopt);
     // The sound is the watcher's, and stays as the watcher set it.
@@ -395,7 +395,7 @@ std::string Tape::status() const
 
 bool Tape::entersHighScores() const
 {
-    return replay == nullptr && !deck.replaying && !practice && session.entersHighScores(engine.state().score);
+    return replay == nullptr && !deck.scriptOnly && !practice && session.entersHighScores(engine.state().score);
 }
 
 Session::Entry Tape::enterHighScore(const std::function<QString()>& askName)
@@ -416,7 +416,7 @@ void Tape::takeOver()
     marks.clear();
     replayEnded = false;
     // The recorded game's generator deals on, as it would have.
-    deck.replaying = false;
+    deck.scriptOnly = false;
     practice = true;
     session.recorder().startPractice(played, lastMs);
     // A window that was open in the recording is not open now.

@@ -36,7 +36,9 @@ public:
     TimeSeededRandom game;
     ScriptDraws script;
     bool fromScript = false;
-    bool replaying = false;
+    // While a recording is played, its script alone deals: a new game in it
+    // does not go back to the game's own generator.
+    bool scriptOnly = false;
 };
 
 // The recorded game. Every event that reaches the engine comes through it: it

@@ -27,9 +27,6 @@ public:
     // Shows the dialog modally, starting from the choices in effect.
     void openPreferencesDialog(const Preferences& currentPrefs);
 
-    // The working copy, as the controls last filled or read it.
-    const Preferences& choices() const { return dialogPrefs; }
-
 private:
     void fillPreferencesControls();
     void readPreferencesControls();

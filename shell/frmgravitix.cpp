@@ -10,6 +10,7 @@
 #include "shell/frmhisc.h"
 #include "shell/keymap.h"
 #include "shell/leavewatch.h"
+#include "shell/readervoice.h"
 #include "shell/windows.h"
 #include "engine/keycodes.h"
 #include "view/board.h"
@@ -18,9 +19,7 @@
 #include "view/stats.h"
 #include "view/twips.h"
 
-#include <QAccessible>
 #include <QCloseEvent>
-#include <algorithm>
 #include <cstdio>
 #include <QResizeEvent>
 #include <QApplication>
@@ -99,6 +98,7 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
         previewPanels[static_cast<std::size_t>(group)] = panel;
     }
     client->setAccessibleName(QStringLiteral("Gravitix"));
+    voice = new ReaderVoice(engine, *board, previewPanels, *Image1, this);
     LScore = makeLabel(client, "LScore", twipRect(5580, 3735, 1245, 255));
     LStatus = makeLabel(client, "LStatus", twipRect(5565, 3945, 1350, 240));
     // A label's name is its text, which a screen reader follows; what it is goes here.
@@ -409,44 +409,7 @@ void FrmGravitix::countChanged(int box)
     Image1->countChanged(box);
     // The total counts every piece dealt.
     if (box == 0)
-        tellReaderSoon();
-}
-
-void FrmGravitix::tellReaderSoon()
-{
-    if (!QAccessible::isActive())
-        return;
-    readerTrace.changed();
-    if (tellingDue)
-        return;
-    tellingDue = true;
-    QMetaObject::invokeMethod(this, [this] { tellReader(); }, Qt::QueuedConnection);
-}
-
-void FrmGravitix::tellReader(std::optional<int> place)
-{
-    tellingDue = false;
-    if (!QAccessible::isActive())
-        return;
-    const GameMoment now = momentOf(engine.state());
-    const std::string said = spokenChange(heard, now, place);
-    heard = now;
-    const NextQueue& next = engine.state().nextQueue;
-    const QueuedPiece* queued[2] = {&next.first, &next.second};
-    for (std::size_t group = 0; group < 2; ++group) {
-        const std::string name = now.running ? pieceName(queued[group]->kind, queued[group]->special) : std::string();
-        previewPanels[group]->setAccessibleName(QString::fromStdString((group == 0 ? "Next: " : "After next: ")
-                                                                       + (name.empty() ? std::string("none") : name)));
-    }
-    Image1->setAccessibleDescription(QStringLiteral("%1 pieces dealt").arg(now.dealt));
-    readerTrace.told(said);
-    if (said.empty())
-        return;
-    // Qt 6.4 has no announcement, and its description and name changes carry
-    // the changed object instead of the new text, which readers cannot speak:
-    // the sentence goes out as text inserted into the focused board, which
-    // carries the sentence itself. The same words twice are news again.
-    board->tell(QString::fromStdString(said));
+        voice->soon();
 }
 
 void FrmGravitix::panelsChanged()
@@ -465,7 +428,7 @@ void FrmGravitix::labelsChanged()
     };
     show(LScore, snapshot().scoreText, QStringLiteral("Score"));
     show(LStatus, tape.status(), QStringLiteral("Status"));
-    tellReaderSoon();
+    voice->soon();
 }
 
 void FrmGravitix::menusChanged()
@@ -478,7 +441,7 @@ void FrmGravitix::menusChanged()
     miSound->setChecked(snapshot().soundChecked);
     miPreferences->setEnabled(playing);
     miEraseHi->setEnabled(playing);
-    tellReaderSoon();
+    voice->soon();
 }
 
 void FrmGravitix::timerChanged()
@@ -502,7 +465,7 @@ void FrmGravitix::playCue(std::int16_t cue)
 void FrmGravitix::recordHighScore()
 {
     // Game over is told before the name prompt takes the focus.
-    tellReader(tape.entersHighScores() ? placeFor(session.preferencesFile().hiScores, engine.state().score) : std::nullopt);
+    voice->now(tape.entersHighScores() ? placeFor(session.preferencesFile().hiScores, engine.state().score) : std::nullopt);
     // Only the player's own game with a top-ten score is entered.
     const Session::Entry entry = tape.enterHighScore([this] {
         playCue(cue::applause);
@@ -567,7 +530,7 @@ void FrmGravitix::applySettings()
     controls.settingsChanged();
     // Off, the shadow is neither asked for nor drawn.
     board->setShadow(settings.landingShadow ? BoardView::ShadowSource([this] { return landingShadow(engine); }) : BoardView::ShadowSource());
-    tiles.setStyle(static_cast<Palette>(std::clamp(settings.palette, 0, 2)), settings.kindMarks);
+    tiles.setStyle(static_cast<Palette>(settings.palette), settings.kindMarks);
     board->update();
     for (PreviewPanel* panel : previewPanels)
         panel->update();

@@ -2,9 +2,7 @@
 
 #include "engine/engine.h"
 #include "screen/screen.h"
-#include "screen/spoken.h"
 #include "session/controls.h"
-#include "session/readertrace.h"
 #include "session/tape.h"
 #include "view/tileset.h"
 
@@ -33,6 +31,7 @@ class FrmGames;
 class FrmHisc;
 class Session;
 class PreviewPanel;
+class ReaderVoice;
 class StatsPanel;
 
 // The window the game is played in: board, previews, statistics, score and
@@ -98,12 +97,6 @@ private:
     // player first switches it on.
     void toggleSound() override;
 
-    // A screen reader follows the game through the board, which holds the focus:
-    // once the event that changed the game is over, the panels' names are brought
-    // up to date and what happened becomes the board's description. Nothing is
-    // done while no assistive technology listens.
-    void tellReaderSoon();
-    void tellReader(std::optional<int> place = std::nullopt);
 
     void createMenus();
     // The menu commands.
@@ -162,10 +155,8 @@ private:
     // The help page on show; it outlives the help windows, so a page is shown where it was left.
     std::int16_t helpPage = 1;
     bool ending = false;
-    // The game as the screen reader was last told of it.
-    GameMoment heard;
-    bool tellingDue = false;
-    ReaderTrace readerTrace;
+    // What a screen reader hears of the game.
+    ReaderVoice* voice = nullptr;
     // The client area and the menu bar; any other size is undone at once.
     QSize heldSize;
 };

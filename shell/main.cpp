@@ -133,14 +133,11 @@ int main(int argc, char* argv[])
         return QApplication::exec();
     }
     // A game cut short is offered back before the welcome window, when the player wants it.
-    if (session.settings().offerInterruptedGame) {
-        gravitix::Reel interrupted = gravitix::findInterruptedGame(session);
-        if (interrupted.problem.empty()
-            && gravitix::askQuestion(nullptr, QStringLiteral("Do you want to resume the interrupted game?"))) {
-            if (const std::optional<int> status = openRecording(window, true, false, std::move(interrupted)))
-                return *status;
-            return QApplication::exec();
-        }
+    if (std::optional<gravitix::Reel> offered = gravitix::gameToOffer(session);
+        offered && gravitix::askQuestion(nullptr, QStringLiteral("Do you want to resume the interrupted game?"))) {
+        if (const std::optional<int> status = openRecording(window, true, false, std::move(*offered)))
+            return *status;
+        return QApplication::exec();
     }
     gravitix::FrmWelc welcome(window);
     welcome.show();

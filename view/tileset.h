@@ -25,8 +25,6 @@ public:
     // small black or white picture of its kind's shape, and water ripples, so no
     // kind depends on colour alone. The views must be repainted afterwards.
     void setStyle(Palette palette, bool kindMarks);
-    Palette palette() const { return shownPalette; }
-    bool kindMarks() const { return marksShown; }
 
     const QPixmap& operator[](int tile) const { return pictures[static_cast<std::size_t>(tile)]; }
     // What a board cell painted with code shows as tile: the tile, and with the

@@ -48,6 +48,27 @@ TEST(KeyBindings, AKeyInUseIsRefusedNamingWhatHasIt)
 
 // A key of the player's own is played as the design's first key of its action,
 // the one the engine and the key repeat know; every other key stays itself.
+// No key the program keeps for itself, the windows' keys among them, nor any
+// key of the game's table, can be a player's key of any action: such a key
+// would never reach the game.
+TEST(KeyBindings, EveryKeptKeyAndEveryTableKeyIsRefused)
+{
+    const PlayerKeys none{};
+    for (int a = 0; a < gameActionCount; ++a) {
+        const auto action = static_cast<GameAction>(a);
+        for (const KeptKey& kept : keptKeys)
+            EXPECT_EQ(keyRefusal(none, action, kept.code), "That key is reserved.") << keyName(kept.code) << " for " << actionName(action);
+        for (const ActionKeys& keys : keyTable)
+            for (const int code : keys) {
+                if (code != 0) {
+                    EXPECT_NE(keyRefusal(none, action, code), "") << keyName(code) << " for " << actionName(action);
+                }
+            }
+    }
+    EXPECT_EQ(keptFor(vk::f3), KeptFor::games);
+    EXPECT_EQ(keyRefusal(none, GameAction::left, vk::f(4)), "");
+}
+
 TEST(KeyBindings, APlayersKeyPlaysAsTheDesignsKeyOfItsAction)
 {
     PlayerKeys keys{};

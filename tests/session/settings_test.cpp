@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace gravitix {
@@ -221,6 +223,63 @@ TEST(Settings, ASaveMendsABadValue)
     const SettingsRead read = readSettings(home.bytes());
     EXPECT_TRUE(read.problems.empty()) << home.bytes();
     EXPECT_EQ(read.settings, changed);
+}
+
+
+// The settings file is saved as carefully as the preferences file: a link
+// keeps pointing where it did, with the new settings behind it; a pipe in the
+// file's place is refused and left alone, never waited on; temporary files
+// that a killed save left behind go once they are a minute old.
+TEST(Settings, ASaveIsAsCarefulAsThePreferencesFiles)
+{
+    Settings changed;
+    changed.sideDelay = 345;
+    const auto localName = [](const QString& path) { return QFile::encodeName(path).toStdString(); };
+
+    {
+        SCOPED_TRACE("a link");
+        const ConfigHome home;
+        home.write("");
+        const QString target = QFileInfo(home.file()).absolutePath() + QStringLiteral("/kept elsewhere.ini");
+        ASSERT_TRUE(QFile::rename(home.file(), target));
+        ASSERT_TRUE(QFile::link(target, home.file()));
+        EXPECT_TRUE(saveSettings(home.file(), Settings{}, changed));
+        EXPECT_TRUE(QFileInfo(home.file()).isSymLink());
+        EXPECT_EQ(loadSettings(target).sideDelay, 345);
+    }
+    {
+        SCOPED_TRACE("a pipe");
+        const ConfigHome home;
+        home.write("");
+        ASSERT_TRUE(QFile::remove(home.file()));
+        ASSERT_EQ(::mkfifo(localName(home.file()).c_str(), 0600), 0);
+        EXPECT_FALSE(saveSettings(home.file(), Settings{}, changed));
+        struct stat status {};
+        ASSERT_EQ(::lstat(localName(home.file()).c_str(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    }
+    {
+        SCOPED_TRACE("temporary files left behind");
+        const ConfigHome home;
+        home.write("");
+        const QString folder = QFileInfo(home.file()).absolutePath();
+        const auto make = [&](const QString& name, int ageSeconds) {
+            QFile out(folder + QLatin1Char('/') + name);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write("half a save");
+            out.close();
+            const timespec then{std::time(nullptr) - ageSeconds, 0};
+            const timespec times[2] = {then, then};
+            ASSERT_EQ(::utimensat(AT_FDCWD, localName(out.fileName()).c_str(), times, 0), 0);
+        };
+        const QString base = QStringLiteral(".") + QFileInfo(home.file()).fileName() + QStringLiteral(".");
+        make(base + QStringLiteral("a1B2c3"), 120);
+        make(base + QStringLiteral("x4Y5z6"), 0);
+        EXPECT_TRUE(saveSettings(home.file(), Settings{}, changed));
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        EXPECT_EQ(left, (QStringList{base + QStringLiteral("x4Y5z6"), QFileInfo(home.file()).fileName()}));
+        EXPECT_EQ(loadSettings(home.file()).sideDelay, 345);
+    }
 }
 
 } // namespace

@@ -349,6 +349,59 @@ TEST_F(Replayed, ATakenOverGameIsAPracticeGameOutOfTheTable)
     EXPECT_EQ(replayed(text).scoreText, rig.snapshot().scoreText);
 }
 
+// A practice game cut short (the program killed mid-game) and resumed is
+// still practice: played to a top-ten end, it asks no name and stays out of
+// the table.
+TEST_F(Replayed, ACutShortPracticeGameResumedStaysOutOfTheTable)
+{
+    {
+        Rig rig(watched.path());
+        rig.tape.startReplay(recording.lines);
+        rig.tape.steer(Tape::Control::pieceOn);
+        rig.tape.takeOver();
+        for (int n = 0; n < 20; ++n)
+            rig.tick();
+        ASSERT_NE(rig.state().gameRunning, 0);
+        // Killed here: the recording has no end line.
+    }
+    Rig rig(watched.path());
+    const Reel reel = findInterruptedGame(rig.session);
+    ASSERT_EQ(reel.problem, "");
+    ASSERT_TRUE(contents(reel.file).startsWith("# practice\n"));
+    ASSERT_EQ(rig.tape.resume(reel), "");
+    EXPECT_EQ(rig.tape.status(), "Paused");
+    for (int n = 0; n < 2000 && rig.state().gameRunning != 0; ++n)
+        n % 3 == 2 ? rig.key(vk::space) : rig.tick();
+    ASSERT_EQ(rig.state().gameRunning, 0);
+    EXPECT_GT(rig.state().score, 0);
+    EXPECT_EQ(rig.namesAsked, 0);
+    EXPECT_EQ(rig.session.preferencesFile().hiScores[1], 0);
+}
+
+// The player's quit ends the game's recording, so that it is not offered
+// back, unless the player asked for quit games to be kept.
+TEST(Tape, AQuitGameIsKeptOnlyWhenAsked)
+{
+    for (const bool keep : {false, true}) {
+        QTemporaryDir root;
+        {
+            Rig rig(root.path());
+            Settings settings;
+            settings.keepQuitGame = keep;
+            ASSERT_TRUE(rig.session.saveSettings(settings));
+            rig.key(vk::enter);
+            for (int n = 0; n < 10; ++n)
+                rig.tick();
+            ASSERT_NE(rig.state().gameRunning, 0);
+            rig.tape.quit();
+        }
+        Session after(placesIn(root.path()));
+        after.start();
+        const Reel reel = findInterruptedGame(after);
+        EXPECT_EQ(reel.problem.empty(), keep) << "keep " << keep << ": " << reel.problem;
+    }
+}
+
 TEST_F(Replayed, FromItsStartAgainItIsTheRecordedGame)
 {
     Rig rig(watched.path());
