@@ -8,7 +8,10 @@
 #     and the ratios to the first build given;
 #   - pad to screen: ms from the moment the virtual pad's d-pad is set to the
 #     first damage report on the game's main window during a game, beside the
-#     same for a key (XTEST) and the wait with nothing pressed.
+#     same for a key (XTEST) and the wait with nothing pressed;
+#   - wake-ups at rest: the context switches a second of all the game's
+#     threads over 10 s at the welcome window, with a pad attached and without,
+#     of each build.
 #
 #   bench/pads.sh build/shell/gravitix [OTHER_GAME] [RUNS=20]
 #
@@ -35,7 +38,7 @@ cc -O2 -o "$B/mapwait" "$SHARED/mapwait.c" -lX11 || exit 1
 cc -O2 -o "$B/keylat" "$SHARED/keylat.c" -lX11 -lXtst -lXdamage -lXfixes || exit 1
 cc -O2 -o "$B/padlat" "$HERE/pads/padlat.c" -lX11 -lXdamage -lXfixes || exit 1
 # shellcheck disable=SC2046
-cc -O2 -shared -fPIC -o "$B/libvirtualpad.so" "$HERE/pads/virtualpad.c" $(pkg-config --cflags --libs sdl2) -lpthread || exit 1
+cc -O2 -shared -fPIC -o "$B/libvirtualpad.so" "$HERE/pads/virtualpad.c" $(pkg-config --cflags --libs sdl2) -lpthread -ldl || exit 1
 
 t=$(mktemp -d)
 mkdir -p "$t/home" "$t/ns"
@@ -112,6 +115,35 @@ awk -F'\t' -v other="$OTHER" '
     for (k = 1; k <= length(names); k++) { name = names[k]; if (name == first) continue
       printf "%s / %s: to map x%.3f, to paint x%.3f, memory %+.1f MiB\n", name, first, map[name] / map[first], paint[name] / paint[first], rss[name] - rss[first] }
   }' "$t/rows"
+fi
+
+# Wake-ups at rest: every thread's context switches, voluntary or not, over
+# 10 s of the welcome window, a second after it is up.
+switches() { # switches PID: the sum over the process's threads
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches:/{s += $2} END {print s + 0}'
+}
+at_rest() { # at_rest NAME MODE BINARY
+  local command=()
+  mapfile -d '' command < <(launch "$2" "$3")
+  ("${command[@]}" >/dev/null 2>&1) &
+  local gp=$!
+  timeout 20 xdotool search --sync --onlyvisible --pid "$gp" --name 'Welcome to Gravitix' >/dev/null 2>&1
+  sleep 1
+  local game before after
+  game=$(pgrep -n -f "^$3" || echo "$gp")
+  before=$(switches "$game")
+  sleep 10
+  after=$(switches "$game")
+  printf 'at rest, %s: %s wake-ups a second\n' "$1" "$(awk -v a="$before" -v b="$after" 'BEGIN {printf "%.1f", (b - a) / 10}')"
+  kill "$gp" 2>/dev/null
+  pkill -f "^$3" 2>/dev/null
+  wait "$gp" 2>/dev/null
+}
+at_rest "no pad" none "$GAME"
+at_rest "a pad attached" pad "$GAME"
+if [ -n "$OTHER" ]; then
+  at_rest "other build, no pad" none "$OTHER"
+  at_rest "other build, a pad attached" pad "$OTHER"
 fi
 
 # Pad and key to screen, each in a game of its own, with the pad attached in

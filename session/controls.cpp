@@ -69,7 +69,8 @@ Controls::Controls(Session& session, Tape& tape, const Engine& engine, const Scr
             hotplugTimer.stop();
     });
     settingsChanged();
-    watchForPads();
+    // Once the program runs: what a pad does then reaches a window that is whole.
+    QMetaObject::invokeMethod(this, [this] { watchForPads(); }, Qt::QueuedConnection);
 }
 
 Controls::~Controls()
@@ -156,7 +157,7 @@ void Controls::settingsChanged()
 
 void Controls::watchForPads()
 {
-    if (padSource.present && padSource.present()) {
+    if (pads == nullptr && padSource.present && padSource.present()) {
         usePads(padSource.load ? padSource.load() : nullptr);
         if (pads != nullptr && padSource.folder.isEmpty())
             return;

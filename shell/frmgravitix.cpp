@@ -10,27 +10,24 @@
 #include "shell/frmhisc.h"
 #include "shell/keymap.h"
 #include "shell/leavewatch.h"
+#include "shell/mainmenus.h"
 #include "shell/readervoice.h"
 #include "shell/windows.h"
-#include "engine/keycodes.h"
 #include "view/board.h"
 #include "view/picture.h"
 #include "view/preview.h"
 #include "view/stats.h"
 #include "view/twips.h"
 
-#include <QCloseEvent>
-#include <cstdio>
-#include <QResizeEvent>
 #include <QApplication>
-#include <QCoreApplication>
+#include <QCloseEvent>
 #include <QIcon>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 
 namespace gravitix {
 
@@ -115,7 +112,10 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
     connect(&tape, &Tape::replayChanged, this, [this] { replayChanged(); });
     connect(&tape, &Tape::replayFailed, this, [this](const QString& problem) { showError(this, problem); });
 
-    createMenus();
+    menus = std::make_unique<MainMenus>(*menuBar(), MainMenus::Commands{
+        [this] { askNewGame(); }, [this] { switchPause(); }, [this] { showHelp(); }, [this] { askExit(); },
+        [this] { switchSound(); }, [this] { showPreferences(); }, [this] { showHighScores(); },
+        [this] { askEraseHighScores(); }, [this] { showAbout(); }});
     // The window is the client area and the menu bar, and keeps that size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
@@ -201,53 +201,6 @@ void FrmGravitix::replayChanged()
 {
     labelsChanged();
     menusChanged();
-}
-
-void FrmGravitix::createMenus()
-{
-    auto add = [this](QMenu* menu, const char* name, const QString& caption, QKeySequence shortcut) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(shortcut);
-        return action;
-    };
-
-    menuBar()->setAccessibleName(QStringLiteral("Menu"));
-    QMenu* mmFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mmFile->setObjectName(QStringLiteral("mmFile"));
-    // A menu's title carries its mnemonic; the reader hears the word.
-    mmFile->setAccessibleName(QStringLiteral("File"));
-    miNew = add(mmFile, "miNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    mmFile->addSeparator();
-    miPause = add(mmFile, "miPause", QStringLiteral("&Pause"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    miPause->setCheckable(true);
-    miPause->setEnabled(false);
-    mmFile->addSeparator();
-    QAction* miHelp = add(mmFile, "miHelp", QStringLiteral("&Help"), QKeySequence(Qt::CTRL | Qt::Key_H));
-    mmFile->addSeparator();
-    QAction* miExit = add(mmFile, "miExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X));
-
-    QMenu* mmOption = menuBar()->addMenu(QStringLiteral("&Options"));
-    mmOption->setObjectName(QStringLiteral("mmOption"));
-    mmOption->setAccessibleName(QStringLiteral("Options"));
-    miSound = add(mmOption, "miSound", QStringLiteral("&Sound"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    miSound->setCheckable(true);
-    mmOption->addSeparator();
-    miPreferences = add(mmOption, "miPreferences", QStringLiteral("&Preferences..."), QKeySequence());
-    mmOption->addSeparator();
-    QAction* miShowHi = add(mmOption, "miShowHi", QStringLiteral("Show &Hi Scores"), QKeySequence());
-    miEraseHi = add(mmOption, "miEraseHi", QStringLiteral("&Erase Hi Scores"), QKeySequence());
-    mmOption->addSeparator();
-    QAction* miAbout = add(mmOption, "miAbout", QStringLiteral("&About Gravitix..."), QKeySequence());
-    connect(miNew, &QAction::triggered, this, [this] { askNewGame(); });
-    connect(miPause, &QAction::triggered, this, [this] { switchPause(); });
-    connect(miHelp, &QAction::triggered, this, [this] { showHelp(); });
-    connect(miExit, &QAction::triggered, this, [this] { askExit(); });
-    connect(miSound, &QAction::triggered, this, [this] { switchSound(); });
-    connect(miPreferences, &QAction::triggered, this, [this] { showPreferences(); });
-    connect(miShowHi, &QAction::triggered, this, [this] { showHighScores(); });
-    connect(miEraseHi, &QAction::triggered, this, [this] { askEraseHighScores(); });
-    connect(miAbout, &QAction::triggered, this, [this] { showAbout(); });
 }
 
 void FrmGravitix::askNewGame()
@@ -433,14 +386,7 @@ void FrmGravitix::labelsChanged()
 
 void FrmGravitix::menusChanged()
 {
-    // A replay's game is not the player's: what would change it is off.
-    const bool playing = !tape.replaying();
-    miNew->setEnabled(playing);
-    miPause->setEnabled(playing && snapshot().pauseEnabled);
-    miPause->setChecked(playing && snapshot().pauseChecked);
-    miSound->setChecked(snapshot().soundChecked);
-    miPreferences->setEnabled(playing);
-    miEraseHi->setEnabled(playing);
+    menus->update(snapshot(), !tape.replaying());
     voice->soon();
 }
 

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <optional>
 
-class QAction;
 class QLabel;
 
 namespace gravitix {
@@ -30,6 +29,7 @@ class FrmHelp;
 class FrmGames;
 class FrmHisc;
 class Session;
+class MainMenus;
 class PreviewPanel;
 class ReaderVoice;
 class StatsPanel;
@@ -98,7 +98,6 @@ private:
     void toggleSound() override;
 
 
-    void createMenus();
     // The menu commands.
     void askNewGame();
     void switchPause();
@@ -141,11 +140,7 @@ private:
     StatsPanel* Image1 = nullptr;
     QLabel* LScore = nullptr;
     QLabel* LStatus = nullptr;
-    QAction* miNew = nullptr;
-    QAction* miPause = nullptr;
-    QAction* miSound = nullptr;
-    QAction* miPreferences = nullptr;
-    QAction* miEraseHi = nullptr;
+    std::unique_ptr<MainMenus> menus;
     QPointer<Fabout> about;
     QPointer<FPreferences> preferencesWindow;
     QPointer<FSettings> settingsWindow;

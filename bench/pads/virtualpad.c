@@ -7,9 +7,16 @@
  * time and sets the pad's buttons: l / r press the d-pad left / right, L / R
  * let them go; s / S press and let go Start.
  *
- * Build: cc -O2 -shared -fPIC -o libvirtualpad.so virtualpad.c $(pkg-config --cflags --libs sdl2) -lpthread
+ * A real pad's input makes its device node readable, which is what the game
+ * waits on; a virtual pad has no node. So this library answers SDL's question
+ * for the pad's device file with a pipe of its own, and writes a byte into it
+ * after each change of the pad, as the kernel would make a node readable.
+ *
+ * Build: cc -O2 -shared -fPIC -o libvirtualpad.so virtualpad.c $(pkg-config --cflags --libs sdl2) -lpthread -ldl
  */
+#define _GNU_SOURCE
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <stdio.h>
@@ -17,6 +24,24 @@
 #include <unistd.h>
 
 static SDL_Joystick *pad;
+static int wire[2] = {-1, -1};
+static char wire_file[64];
+
+/* The device file the game watches for the pad: the real one for a real pad,
+ * the wire for this one. */
+const char *SDL_GameControllerPath(SDL_GameController *controller)
+{
+    const char *(*real)(SDL_GameController *) = (const char *(*)(SDL_GameController *))dlsym(RTLD_NEXT, "SDL_GameControllerPath");
+    const char *path = real != NULL ? real(controller) : NULL;
+    return path != NULL ? path : (wire_file[0] != '\0' ? wire_file : NULL);
+}
+
+static void set_button(SDL_GameControllerButton button, int down)
+{
+    SDL_JoystickSetVirtualButton(pad, button, down);
+    if (wire[1] >= 0)
+        (void)!write(wire[1], "x", 1);
+}
 
 static void *follow_pipe(void *path)
 {
@@ -28,12 +53,12 @@ static void *follow_pipe(void *path)
     char c;
     while (read(fd, &c, 1) == 1) {
         switch (c) {
-        case 'l': SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1); break;
-        case 'L': SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0); break;
-        case 'r': SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1); break;
-        case 'R': SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0); break;
-        case 's': SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1); break;
-        case 'S': SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0); break;
+        case 'l': set_button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1); break;
+        case 'L': set_button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0); break;
+        case 'r': set_button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1); break;
+        case 'R': set_button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0); break;
+        case 's': set_button(SDL_CONTROLLER_BUTTON_START, 1); break;
+        case 'S': set_button(SDL_CONTROLLER_BUTTON_START, 0); break;
         default: break;
         }
     }
@@ -63,6 +88,8 @@ __attribute__((constructor)) static void attach(void)
         fprintf(stderr, "virtualpad: %s\n", SDL_GetError());
         return;
     }
+    if (pipe2(wire, O_CLOEXEC | O_NONBLOCK) == 0)
+        snprintf(wire_file, sizeof wire_file, "/proc/%d/fd/%d", (int)getpid(), wire[0]);
     const char *path = getenv("GRAVITIX_BENCH_PAD_FIFO");
     pthread_t thread;
     if (path != NULL && pthread_create(&thread, NULL, follow_pipe, (void *)path) == 0)

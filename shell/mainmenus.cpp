@@ -1,0 +1,66 @@
+#include "shell/mainmenus.h"
+
+#include "screen/screen.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace gravitix {
+
+namespace {
+
+QAction* add(QMenu* menu, const char* name, const QString& caption, QKeySequence shortcut, const std::function<void()>& command)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    QObject::connect(action, &QAction::triggered, menu, [command] { command(); });
+    return action;
+}
+
+} // namespace
+
+MainMenus::MainMenus(QMenuBar& bar, const Commands& commands)
+{
+    bar.setAccessibleName(QStringLiteral("Menu"));
+    QMenu* mmFile = bar.addMenu(QStringLiteral("&File"));
+    mmFile->setObjectName(QStringLiteral("mmFile"));
+    // A menu's title carries its mnemonic; the reader hears the word.
+    mmFile->setAccessibleName(QStringLiteral("File"));
+    miNew = add(mmFile, "miNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), commands.newGame);
+    mmFile->addSeparator();
+    miPause = add(mmFile, "miPause", QStringLiteral("&Pause"), QKeySequence(Qt::CTRL | Qt::Key_P), commands.pause);
+    miPause->setCheckable(true);
+    miPause->setEnabled(false);
+    mmFile->addSeparator();
+    add(mmFile, "miHelp", QStringLiteral("&Help"), QKeySequence(Qt::CTRL | Qt::Key_H), commands.help);
+    mmFile->addSeparator();
+    add(mmFile, "miExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X), commands.exit);
+
+    QMenu* mmOption = bar.addMenu(QStringLiteral("&Options"));
+    mmOption->setObjectName(QStringLiteral("mmOption"));
+    mmOption->setAccessibleName(QStringLiteral("Options"));
+    miSound = add(mmOption, "miSound", QStringLiteral("&Sound"), QKeySequence(Qt::CTRL | Qt::Key_S), commands.sound);
+    miSound->setCheckable(true);
+    mmOption->addSeparator();
+    miPreferences = add(mmOption, "miPreferences", QStringLiteral("&Preferences..."), QKeySequence(), commands.preferences);
+    mmOption->addSeparator();
+    add(mmOption, "miShowHi", QStringLiteral("Show &Hi Scores"), QKeySequence(), commands.showScores);
+    miEraseHi = add(mmOption, "miEraseHi", QStringLiteral("&Erase Hi Scores"), QKeySequence(), commands.eraseScores);
+    mmOption->addSeparator();
+    add(mmOption, "miAbout", QStringLiteral("&About Gravitix..."), QKeySequence(), commands.about);
+}
+
+void MainMenus::update(const Snapshot& shown, bool playing)
+{
+    miNew->setEnabled(playing);
+    miPause->setEnabled(playing && shown.pauseEnabled);
+    miPause->setChecked(playing && shown.pauseChecked);
+    miSound->setChecked(shown.soundChecked);
+    miPreferences->setEnabled(playing);
+    miEraseHi->setEnabled(playing);
+}
+
+} // namespace gravitix
