@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -159,6 +160,33 @@ TEST_F(ControlsTest, QuietPadsWakeNothing)
     EXPECT_FALSE(controls->timersRunning());
     pads.send(padStartAction, true);
     ASSERT_TRUE(waitFor([&] { return pads.polls > polls; }));
+}
+
+// A pad plugged in later is seen when the pad folder changes: the module is
+// loaded then, and not before.
+TEST_F(ControlsTest, APadPluggedInIsSeenWhenItsNodeAppears)
+{
+    ASSERT_TRUE(session.saveSettings(Settings{}));
+    QTemporaryDir input;
+    const QString node = input.path() + QStringLiteral("/js0");
+    int loads = 0;
+    Controls::PadSource source{[&] { return QFile::exists(node); },
+                               [&] {
+                                   ++loads;
+                                   return std::make_unique<FakePads>();
+                               },
+                               input.path()};
+    controls = std::make_unique<Controls>(session, game.tape, game.game(), game, [this] { return open; }, [this] { return now; },
+                                          source);
+    idle(100);
+    EXPECT_EQ(controls->padCount(), -1);
+    EXPECT_EQ(loads, 0) << "the module was loaded with no pad there";
+    QElapsedTimer plugged;
+    plugged.start();
+    QFile(node).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(waitFor([&] { return controls->padCount() == 1; }));
+    std::printf("pad seen %lld ms after its node appeared\n", static_cast<long long>(plugged.elapsed()));
+    EXPECT_EQ(loads, 1);
 }
 
 // A held pad direction repeats by the game's own timing; when the game is not
