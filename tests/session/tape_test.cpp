@@ -284,6 +284,17 @@ protected:
         playedScore = rig.snapshot().scoreText;
     }
 
+    // Plays a practice game on to its end: a top-ten score, yet no name asked and no table.
+    static void practiceToTheEnd(Rig& rig)
+    {
+        for (int n = 0; n < 2000 && rig.state().gameRunning != 0; ++n)
+            n % 3 == 2 ? rig.key(vk::space) : rig.tick();
+        ASSERT_EQ(rig.state().gameRunning, 0);
+        EXPECT_GT(rig.state().score, 0);
+        EXPECT_EQ(rig.namesAsked, 0);
+        EXPECT_EQ(rig.session.preferencesFile().hiScores[1], 0);
+    }
+
     // Steps through the replay to its end.
     static void stepToTheEnd(Rig& rig)
     {
@@ -337,12 +348,7 @@ TEST_F(Replayed, ATakenOverGameIsAPracticeGameOutOfTheTable)
     ASSERT_FALSE(file.isEmpty());
 
     // Played on to its end: a top-ten score, but no name and no table.
-    for (int n = 0; n < 2000 && rig.state().gameRunning != 0; ++n)
-        n % 3 == 2 ? rig.key(vk::space) : rig.tick();
-    ASSERT_EQ(rig.state().gameRunning, 0);
-    EXPECT_GT(rig.state().score, 0);
-    EXPECT_EQ(rig.namesAsked, 0);
-    EXPECT_EQ(rig.session.preferencesFile().hiScores[1], 0);
+    practiceToTheEnd(rig);
     const QByteArray text = contents(file);
     EXPECT_TRUE(text.startsWith("# practice\n")) << text.left(80).toStdString();
     EXPECT_TRUE(text.endsWith("# end over\n"));
@@ -370,12 +376,7 @@ TEST_F(Replayed, ACutShortPracticeGameResumedStaysOutOfTheTable)
     ASSERT_TRUE(contents(reel.file).startsWith("# practice\n"));
     ASSERT_EQ(rig.tape.resume(reel), "");
     EXPECT_EQ(rig.tape.status(), "Paused");
-    for (int n = 0; n < 2000 && rig.state().gameRunning != 0; ++n)
-        n % 3 == 2 ? rig.key(vk::space) : rig.tick();
-    ASSERT_EQ(rig.state().gameRunning, 0);
-    EXPECT_GT(rig.state().score, 0);
-    EXPECT_EQ(rig.namesAsked, 0);
-    EXPECT_EQ(rig.session.preferencesFile().hiScores[1], 0);
+    practiceToTheEnd(rig);
 }
 
 // The player's quit ends the game's recording, so that it is not offered
