@@ -1,5 +1,5 @@
 # Checks the installed tree in PREFIX: the game and gravitix-sim beside it, the
-# game's launcher entry and description, its manual page, its licence and its
+# game's launcher entry and description, the two programs' manual pages, its licence and its
 # icons, each of its size and under the names the launcher entry gives.
 # INSTALLED_PREFIX is where the tree is meant to be (PREFIX less a package's
 # staging folder; PREFIX when not given); VERSION the project's version;
@@ -11,13 +11,14 @@ endif()
 set(entry "${PREFIX}/share/applications/gravitix.desktop")
 set(metainfo "${PREFIX}/share/metainfo/${METAINFO_ID}.metainfo.xml")
 set(manPage "${PREFIX}/share/man/man6/gravitix.6")
+set(simManPage "${PREFIX}/share/man/man6/gravitix-sim.6")
 
 set(faults "")
 macro(fault text)
   string(APPEND faults "  ${text}\n")
 endmacro()
 
-foreach(file entry metainfo manPage)
+foreach(file entry metainfo manPage simManPage)
   if(NOT EXISTS "${${file}}")
     message(FATAL_ERROR "not installed: ${${file}}")
   endif()
@@ -77,10 +78,12 @@ if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
   fault("${metainfo}: the newest release is '${CMAKE_MATCH_1}', not ${VERSION}")
 endif()
 
-file(STRINGS "${manPage}" title REGEX "^\\.TH ")
-if(NOT title MATCHES "^\\.TH GRAVITIX 6 [^ ]+ \"Gravitix ${VERSION}\"")
-  fault("${manPage}: '${title}' is not version ${VERSION}'s page in section 6")
-endif()
+foreach(page IN ITEMS "${manPage}" "${simManPage}")
+  file(STRINGS "${page}" title REGEX "^\\.TH ")
+  if(NOT title MATCHES "^\\.TH GRAVITIX(-SIM)? 6 [^ ]+ \"Gravitix ${VERSION}\"")
+    fault("${page}: '${title}' is not version ${VERSION}'s page in section 6")
+  endif()
+endforeach()
 
 if(NOT EXISTS "${PREFIX}/share/doc/gravitix/LICENSE")
   fault("no LICENSE in ${PREFIX}/share/doc/gravitix")

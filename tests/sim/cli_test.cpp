@@ -97,7 +97,17 @@ TEST_F(CommandLine, VerifyPrintsTheLastScoreAndUsageErrorsPrintOneLine)
         {"long.gxs", 2, "> start\npanels 2 0\n> tick\n", "line 2: line longer than 65536 bytes\n"},
         {"< long.gxs", 2, "> start\npanels 2 0\n> tick\n", "line 2: line longer than 65536 bytes\n"},
         {"< /dev/zero", 2, "> start\npanels 2 0\n", "line 1: line longer than 65536 bytes\n"},
+        // Like any command: the version, and the usage with what it does.
+        {"--version", 0, "gravitix-sim " GRAVITIX_VERSION "\n", ""},
+        {"--help --version", 2, "", usage},
     };
+    for (const char* help : {"--help", "-h"}) {
+        const Outcome outcome = sim(help);
+        EXPECT_EQ(outcome.code, 0) << help;
+        EXPECT_EQ(outcome.out.rfind(usage, 0), 0U) << help << ": " << outcome.out;
+        EXPECT_NE(outcome.out.find("--verify SCRIPT  print only the last score"), std::string::npos) << outcome.out;
+        EXPECT_EQ(outcome.err, "") << help;
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         const Outcome outcome = sim(c.arguments);

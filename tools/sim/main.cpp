@@ -55,12 +55,31 @@ bool readScript(const char* path, std::string& text, std::string& problem)
 } // namespace
 
 // gravitix-sim [SCRIPT] prints the trace of the script (standard input without
-// SCRIPT); gravitix-sim --verify SCRIPT prints only the last score. A wrong
-// command line or a script that cannot be read exits with 2 and one line on
-// standard error, before anything runs, so nothing goes to standard output.
+// SCRIPT); gravitix-sim --verify SCRIPT prints only the last score; --help and
+// --version say what they say and end. A wrong command line or a script that
+// cannot be read exits with 2 and one line on standard error, before anything
+// runs, so nothing goes to standard output.
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << "usage: gravitix-sim [SCRIPT] | gravitix-sim --verify SCRIPT\n"
+                     "Plays a Gravitix script (a recorded game, or events written by hand) on the\n"
+                     "game's own rules without a window, and prints what a player would see change\n"
+                     "after every event. The script is read from SCRIPT, or from standard input.\n"
+                     "\n"
+                     "  --verify SCRIPT  print only the last score shown, as \"score N\"\n"
+                     "  -h, --help       show this and end\n"
+                     "  --version        show the version and end\n"
+                     "\n"
+                     "Exit status: 0 the script ran to its end; 2 a wrong command line, a script\n"
+                     "that cannot be read or a malformed line; 3 the script ran out of random draws.\n";
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "gravitix-sim " GRAVITIX_VERSION "\n";
+        return 0;
+    }
     const bool verifying = argc >= 2 && std::strcmp(argv[1], "--verify") == 0;
     if (verifying ? argc != 3 : argc > 2) {
         std::cerr << "usage: gravitix-sim [SCRIPT] | gravitix-sim --verify SCRIPT\n";
