@@ -115,7 +115,7 @@ FrmGravitix::FrmGravitix(Session& session, QWidget* parent)
     menus = std::make_unique<MainMenus>(*menuBar(), MainMenus::Commands{
         [this] { askNewGame(); }, [this] { switchPause(); }, [this] { showHelp(); }, [this] { askExit(); },
         [this] { switchSound(); }, [this] { showPreferences(); }, [this] { showHighScores(); },
-        [this] { askEraseHighScores(); }, [this] { showAbout(); }});
+        [this] { askEraseHighScores(); }, [this] { showAbout(); }, [this] { showSettings(); }, [this] { showGames(); }});
     // The window is the client area and the menu bar, and keeps that size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();

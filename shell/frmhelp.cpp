@@ -44,6 +44,7 @@ const std::array<HelpPage, lastPage>& helpPages()
              QStringLiteral("               -, P = flip horizontal  +, ; = flip vertical"),
              QStringLiteral("               7, U = zoom left        9, O = zoom right "),
              QStringLiteral("               2, M = down         space, 0 = drop"),
+             QStringLiteral("               F2 = settings          F3 = your games"),
          }},
         {QStringLiteral("Gravitix : Blocks, Scores"),
          {
@@ -81,6 +82,8 @@ const std::array<HelpPage, lastPage>& helpPages()
              QStringLiteral("   Show Hi Scores  To display hall of fame"),
              QStringLiteral("   Erase Hi Scores To clear high scores "),
              QStringLiteral("   About Gravitix  Gravitix information"),
+             QStringLiteral("   Settings...     Your keys, pad and look (F2)"),
+             QStringLiteral("   Your Games...   Replays of your games (F3)"),
          }},
         {QStringLiteral("Gravitix : Preferences"),
          {

@@ -1,6 +1,7 @@
 #include "shell/mainmenus.h"
 
 #include "screen/screen.h"
+#include "session/keybindings.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -18,6 +19,15 @@ QAction* add(QMenu* menu, const char* name, const QString& caption, QKeySequence
     action->setShortcut(shortcut);
     QObject::connect(action, &QAction::triggered, menu, [command] { command(); });
     return action;
+}
+
+// The name of the key the program keeps for a window ("F2").
+QString keptKeyName(KeptFor use)
+{
+    for (const KeptKey& kept : keptKeys)
+        if (kept.use == use)
+            return QString::fromStdString(keyName(kept.code));
+    return {};
 }
 
 } // namespace
@@ -51,6 +61,11 @@ MainMenus::MainMenus(QMenuBar& bar, const Commands& commands)
     miEraseHi = add(mmOption, "miEraseHi", QStringLiteral("&Erase Hi Scores"), QKeySequence(), commands.eraseScores);
     mmOption->addSeparator();
     add(mmOption, "miAbout", QStringLiteral("&About Gravitix..."), QKeySequence(), commands.about);
+    mmOption->addSeparator();
+    // Their keys are the window's own, which it handles wherever the focus is
+    // in it; the menu only names them.
+    add(mmOption, "miSettings", QStringLiteral("Se&ttings...\t") + keptKeyName(KeptFor::settings), {}, commands.settings);
+    add(mmOption, "miGames", QStringLiteral("Your &Games...\t") + keptKeyName(KeptFor::games), {}, commands.games);
 }
 
 void MainMenus::update(const Snapshot& shown, bool playing)

@@ -10,12 +10,13 @@ namespace gravitix {
 struct Snapshot;
 
 // The main window's menus: File (New, Pause, Help, Exit) and Options (Sound,
-// Preferences, the high-score table's two items, About), each item doing what
-// the window gives it.
+// Preferences, the high-score table's two items, About, and after them the
+// game's own Settings and Your Games, on the keys the program keeps for them),
+// each item doing what the window gives it.
 class MainMenus {
 public:
     struct Commands {
-        std::function<void()> newGame, pause, help, exit, sound, preferences, showScores, eraseScores, about;
+        std::function<void()> newGame, pause, help, exit, sound, preferences, showScores, eraseScores, about, settings, games;
     };
     MainMenus(QMenuBar& bar, const Commands& commands);
 

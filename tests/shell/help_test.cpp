@@ -27,7 +27,7 @@ const char* const captions[] = {
     "Gravitix : Introduction", "Gravitix : Blocks, Scores", "Gravitix : Menu", "Gravitix : Preferences",
     "Gravitix : Copyright Notice",
 };
-const qsizetype lineCounts[] = {13, 18, 13, 12, 10};
+const qsizetype lineCounts[] = {14, 18, 15, 12, 10};
 // The index button of each page.
 const char* const pageButtons[] = {"CHintro", "Chblsc", "Chmenu", "Chpref", "Chabo"};
 
@@ -159,6 +159,9 @@ TEST(HelpViewer, PagesHaveTheirCaptionsSteppingButtonsAndText)
         {1, false, true, 10, "               5, K = rotate CCW       8, I = rotate CW "},
         {2, true, true, 11, "   Weight - wipe out columns to the bottom"},
         {3, true, true, 12, "   Erase Hi Scores To clear high scores "},
+        // The game's own windows, by the menu and by their keys.
+        {1, false, true, 14, "               F2 = settings          F3 = your games"},
+        {3, true, true, 15, "   Your Games...   Replays of your games (F3)"},
         {4, true, true, 7, "       small - 8 x 18"},
         {5, true, false, 9, "   It comes with ABSOLUTELY NO WARRANTY, to the extent permitted"},
     };

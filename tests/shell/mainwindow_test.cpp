@@ -36,6 +36,8 @@ TEST(MainWindow, KeepsItsClientSizeAndCannotBeMaximised)
     EXPECT_EQ(window.findChild<QLabel*>("LStatus")->geometry(), QRect(371, 263, 90, 16));
 }
 
+// The design's menus, each item in its place with its text and shortcut, and
+// then the two windows of the game's own.
 TEST(MainWindow, HasTheMenusOfThisGame)
 {
     struct Item {
@@ -61,6 +63,10 @@ TEST(MainWindow, HasTheMenusOfThisGame)
         {"&Options", "&Erase Hi Scores", {}, false, true},
         {"&Options", nullptr, {}, false, true},
         {"&Options", "&About Gravitix...", {}, false, true},
+        // The game's own windows, after every item of the design's menus.
+        {"&Options", nullptr, {}, false, true},
+        {"&Options", "Se&ttings...\tF2", {}, false, true},
+        {"&Options", "Your &Games...\tF3", {}, false, true},
     };
     GameWindow window;
     std::vector<QAction*> actions;
