@@ -196,12 +196,34 @@ QStringList Recordings::games() const
     return files;
 }
 
-bool Recordings::remove(const QString& file) const
+bool Recordings::inPlay(const QString& file)
+{
+    std::string problem;
+    const Descriptor in = openRegularFile(localPath(file), false, O_RDONLY, problem);
+    return in.valid() && ::flock(in.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+std::string Recordings::remove(const QString& file) const
 {
     const QFileInfo info(file);
-    if (info.absolutePath() != QFileInfo(folder).absoluteFilePath() || !isRecordingName(info.fileName()) || info.isSymLink() || !info.isFile())
-        return false;
-    return QFile::remove(file);
+    if (info.absolutePath() != QFileInfo(folder).absoluteFilePath() || !isRecordingName(info.fileName()))
+        return "not a recording of the games folder";
+    const std::string path = localPath(file);
+    std::string problem;
+    const Descriptor game = openRegularFile(path, false, O_RDONLY, problem);
+    if (!game.valid())
+        return problem;
+    if (::flock(game.get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? "the game is being played" : std::strerror(errno);
+    // The name must still lead to the file locked, not to one put in its place meanwhile.
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(game.get(), &opened) != 0 || ::lstat(path.c_str(), &named) != 0 || opened.st_dev != named.st_dev
+        || opened.st_ino != named.st_ino)
+        return "the recording changed while it was being deleted";
+    if (::unlink(path.c_str()) != 0)
+        return std::strerror(errno);
+    return {};
 }
 
 QStringList Recordings::interruptedGames() const

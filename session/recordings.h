@@ -54,8 +54,13 @@ public:
     QStringList unendedGames() const;
     // Every recording of the folder, newest first.
     QStringList games() const;
-    // Deletes a recording of the folder (never another file, nor through a link).
-    bool remove(const QString& file) const;
+    // Whether a running copy of the game holds the recording's lock: it plays
+    // that game now, this copy included.
+    static bool inPlay(const QString& file);
+    // Deletes a recording of the folder (never another file, nor through a
+    // link, nor a game a copy plays): an empty text, or why not. The
+    // recording's lock is held while it goes, so that no copy takes it up meanwhile.
+    std::string remove(const QString& file) const;
 
     // A recording taken to go on with: its lock is held from here on, so that no
     // other copy of the game goes on with it too, and its text is read under the

@@ -12,6 +12,9 @@
 //   play               a whole game, drops and ticks, to its end; at a top-ten
 //                      score it says "name?" and enters the score under the
 //                      name of the next line; then answers "over SCORE"
+// and looks after the games folder as the games window does:
+//   games              "N games, M playing": what the window lists
+//   delete             the window's Delete on its newest game: "deleted", or why not
 #include "session/places.h"
 #include "session/session.h"
 #include "engine/keycodes.h"
@@ -19,6 +22,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -77,6 +81,16 @@ int main(int argc, char* argv[])
                     game.tape.input(gravitix::scriptEvent(gravitix::LineKind::tick));
             }
             std::cout << "over " << game.state().score << std::endl;
+            continue;
+        } else if (command == "games") {
+            const std::vector<gravitix::GameSummary> games = gravitix::listGames(session);
+            const auto playing = std::count_if(games.begin(), games.end(), [](const gravitix::GameSummary& game) { return game.playing; });
+            std::cout << games.size() << " games, " << playing << " playing" << std::endl;
+            continue;
+        } else if (command == "delete") {
+            const std::vector<gravitix::GameSummary> games = gravitix::listGames(session);
+            const std::string problem = games.empty() ? "no game" : gravitix::deleteGame(session, games.front().file);
+            std::cout << (problem.empty() ? "deleted" : problem) << std::endl;
             continue;
         } else {
             std::cout << "unknown" << std::endl;

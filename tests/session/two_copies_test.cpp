@@ -1,6 +1,7 @@
 #include "prefs/prefsfile.h"
 #include "session/places.h"
 #include "session/prefsstore.h"
+#include "session/rehearsal.h"
 #include "session/session.h"
 #include "session/tape.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -179,6 +181,43 @@ TEST(TwoCopies, OnlyOneGoesOnWithAGameCutShort)
         EXPECT_TRUE(std::regex_match(after.substr(cut.size()), std::regex("at [0-9]+\npause\nat [0-9]+\nkey 39\n")))
             << after.substr(cut.size());
     }
+}
+
+// One copy plays while another, as its games window, lists and deletes: the
+// game in play is marked as such and its Delete refused, by the lock the
+// player's copy holds on the recording. When the player's copy is gone
+// without its game's end, as in a crash, the game is there to resume and
+// replays; only then does the Delete go through.
+TEST(TwoCopies, TheGameOneCopyPlaysIsNotDeletedByTheOther)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    std::optional<Copy> player(std::in_place, home.path());
+    Copy other(home.path());
+    ASSERT_EQ(player->ask("new"), "done");
+    for (const char* key : {"key 37", "key 32", "key 39", "key 32"})
+        ASSERT_EQ(player->ask(key), "done");
+
+    EXPECT_EQ(other.ask("games"), "1 games, 1 playing");
+    EXPECT_EQ(other.ask("delete"), "the game is being played");
+    const QString games = home.path() + QStringLiteral("/share/gravitix/games");
+    const QStringList left = QDir(games).entryList({QStringLiteral("*.gxs")}, QDir::Files);
+    ASSERT_EQ(left.size(), 1);
+    const QString file = games + QLatin1Char('/') + left.front();
+
+    player.reset();
+    const ScriptFile script = readScriptFile(file);
+    ASSERT_EQ(script.problem, "");
+    Rehearsal replayed;
+    EXPECT_TRUE(replayed.leavesGameRunning(script.lines));
+    EXPECT_EQ(replayed.state().pieceStats[0], 3);
+    Session session(Places{home.path() + QStringLiteral("/GRVX"), QString(), QString(), games, QString(), QString()});
+    session.start();
+    EXPECT_EQ(findInterruptedGame(session).file, file);
+
+    EXPECT_EQ(other.ask("games"), "1 games, 0 playing");
+    EXPECT_EQ(other.ask("delete"), "deleted");
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 // Five copies ending their games at the same moment, in a folder already past
