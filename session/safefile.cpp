@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -34,10 +35,28 @@ bool writeAll(int fd, const std::string& bytes)
         if (wrote < 0 && errno == EINTR)
             continue;
         // A short write is a full disk or a size limit: the save fails.
-        if (wrote <= 0)
+        if (wrote <= 0) {
+            errno = wrote == 0 ? ENOSPC : errno;
             return false;
+        }
         done += static_cast<std::size_t>(wrote);
     }
+    return true;
+}
+
+std::string errnoText(int error) { return std::strerror(error != 0 ? error : EIO); }
+
+// Renames without replacing what is at `to`; where the file system cannot, a
+// hard link made and the old name removed do the same.
+bool renameNew(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
     return true;
 }
 
@@ -186,6 +205,45 @@ bool replaceFile(const std::string& path, const std::string& bytes, bool followL
         return false;
     }
     return true;
+}
+
+std::string writeWholeFile(const std::string& path, const std::string& bytes, bool replace)
+{
+    struct stat old {};
+    const bool there = ::lstat(path.c_str(), &old) == 0;
+    if (!there && errno != ENOENT)
+        return errnoText(errno);
+    if (there && S_ISLNK(old.st_mode))
+        return "a link, which is never written through";
+    if (there && S_ISCHR(old.st_mode)) {
+        const Descriptor device(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+        if (!device.valid())
+            return errnoText(errno);
+        if (::isatty(device.get()))
+            return "a terminal";
+        return writeAll(device.get(), bytes) ? std::string() : errnoText(errno);
+    }
+    if (there && !S_ISREG(old.st_mode))
+        return "not a regular file";
+    if (there && !replace)
+        return "the file exists";
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    removeLeftovers(folder, base);
+    std::string temporary = folder + "/." + base + "." + std::string(randomPart, 'X');
+    const Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file.valid())
+        return errnoText(errno);
+    const bool written = ::fchmod(file.get(), there ? (old.st_mode & 07777) : newFileMode()) == 0 && writeAll(file.get(), bytes)
+                         && ::fsync(file.get()) == 0;
+    // The rename replaces a file only when told to, even one made meanwhile.
+    if (!written || !(replace ? ::rename(temporary.c_str(), path.c_str()) == 0 : renameNew(temporary, path))) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return error == EEXIST ? "the file exists" : errnoText(error);
+    }
+    return {};
 }
 
 FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds patience)

@@ -59,6 +59,14 @@ FileBytes readRegularFile(const std::string& path, bool followLinks, off_t limit
 // the same name that an earlier save left behind, killed before its rename,
 // are removed once they are older than a minute.
 bool replaceFile(const std::string& path, const std::string& bytes, bool followLinks);
+// Writes a new file at `path`, whole or not at all: written beside it under a
+// hidden temporary name, synced, and renamed into place. A regular file
+// already there is replaced only with `replace`; a link is never written
+// through, nor replaced; a character device such as /dev/null is written
+// straight, a terminal never; anything else is not a regular file. An empty
+// text, or why not, errno's own words where it has them (a full disk:
+// "No space left on device").
+std::string writeWholeFile(const std::string& path, const std::string& bytes, bool replace);
 // The file replaceFile would replace, or nullopt when it would refuse.
 std::optional<std::string> replaceableTarget(const std::string& path, bool followLinks);
 
