@@ -136,8 +136,12 @@ void FrmGames::exportGame()
                                                      nullptr, QFileDialog::DontUseNativeDialog);
     if (out.isEmpty())
         return;
+    // The dialog has asked whether a file already there is to be replaced.
+    QStringList options = {QStringLiteral("--export"), file, out};
+    if (QFileInfo::exists(out))
+        options.append(QStringLiteral("--force"));
     QProcess copy;
-    copy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--export"), file, out});
+    copy.start(QCoreApplication::applicationFilePath(), options);
     if (!copy.waitForFinished(-1) || copy.exitCode() != 0)
         showError(this, QStringLiteral("Can't export: %1").arg(QString::fromLocal8Bit(copy.readAllStandardError()).trimmed()));
 }
