@@ -4,6 +4,7 @@
 #include "session/rehearsal.h"
 #include "session/session.h"
 #include "session/tape.h"
+#include "tests/session/copy.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,50 +23,6 @@
 
 namespace gravitix {
 namespace {
-
-// One running copy of the game's session, with its configuration in the given folder.
-class Copy {
-public:
-    explicit Copy(const QString& configHome)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-        // Recorded games go beside it, never into the real home.
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), configHome + QStringLiteral("/share"));
-        environment.insert(QStringLiteral("HOME"), configHome);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(GRAVITIX_SESSION_DRIVER), QStringList());
-        EXPECT_EQ(answer(), "started");
-    }
-    ~Copy()
-    {
-        process.closeWriteChannel();
-        if (!process.waitForFinished(30000))
-            process.kill();
-    }
-    Copy(const Copy&) = delete;
-    Copy& operator=(const Copy&) = delete;
-
-    void send(const std::string& line) { process.write((line + '\n').c_str()); }
-    std::string ask(const std::string& line)
-    {
-        send(line);
-        return answer();
-    }
-
-    // Waits for the copy's next line, as long as it takes.
-    std::string answer()
-    {
-        while (!process.canReadLine()) {
-            if (process.state() == QProcess::NotRunning || !process.waitForReadyRead(-1))
-                return "copy ended: " + process.readAllStandardError().toStdString();
-        }
-        return process.readLine().trimmed().toStdString();
-    }
-
-private:
-    QProcess process;
-};
 
 std::string prefsLine(const Preferences& prefs)
 {
