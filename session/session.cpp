@@ -18,14 +18,23 @@ void Session::start()
     const std::optional<PrefsFile> loaded = loadPreferencesFile(where.dataDir);
     saved = loaded.value_or(defaultPrefsFile());
     startPrefs = loaded ? std::optional(loaded->savedPrefs) : std::nullopt;
-    if (!where.settingsFile.isEmpty())
-        own = loadSettings(where.settingsFile);
+    if (!where.settingsFile.isEmpty()) {
+        SettingsLoad load = readSettingsFile(where.settingsFile);
+        own = load.settings;
+        if (!load.unreadable.empty())
+            settingsTrouble = "Gravitix's settings file " + load.unreadable
+                              + ". The game plays with the default settings and saves none until the file can be read.";
+    }
 }
 
 bool Session::saveSettings(const Settings& settings)
 {
     const Settings before = std::exchange(own, settings);
-    return !where.settingsFile.isEmpty() && gravitix::saveSettings(where.settingsFile, before, settings);
+    const bool saved = !where.settingsFile.isEmpty() && gravitix::saveSettings(where.settingsFile, before, settings);
+    // The file has been mended meanwhile.
+    if (saved)
+        settingsTrouble.clear();
+    return saved;
 }
 
 bool Session::save(const std::function<void(PrefsFile&)>& change)

@@ -113,6 +113,9 @@ int main(int argc, char* argv[])
         gravitix::showError(nullptr, QString::fromStdString("Gravitix cannot " + std::string(commandLine.resume ? "resume a game" : "show the replay") + ": " + reel.problem + "."));
         return reel.exitStatus;
     }
+    // Once a run, before any window: settings that cannot be read are not saved either.
+    if (!session.settingsProblem().empty())
+        gravitix::showError(nullptr, QString::fromStdString(session.settingsProblem()));
     if (commandLine.games) {
         gravitix::FrmGames games(session);
         games.showGames();
@@ -122,7 +125,8 @@ int main(int argc, char* argv[])
     if (commandLine.settings) {
         gravitix::FSettings settings(nullptr, [&session](const gravitix::Settings& chosen) {
             if (!session.saveSettings(chosen))
-                gravitix::showError(nullptr, QStringLiteral("Can't save."));
+                gravitix::showError(nullptr, session.settingsProblem().empty() ? QStringLiteral("Can't save.")
+                                                                               : QString::fromStdString(session.settingsProblem()));
         }, session.places().padsModule, [&session] {
             gravitix::FrmGames games(session);
             games.showGames();

@@ -4,6 +4,7 @@
 //   prefs S1 ... S16   the dialog's Save
 //   enter SCORE NAME   a top-ten entry under that name
 //   erase              Erase Hi Scores answered Yes
+//   settings           the settings window's OK with the landing shadow switched
 // and plays, through the session's Tape, answering "done" or why not:
 //   resume             --resume: the game cut short goes on, or the reason there is none
 //   new                the menu's New
@@ -12,6 +13,8 @@
 //   play               a whole game, drops and ticks, to its end; at a top-ten
 //                      score it says "name?" and enters the score under the
 //                      name of the next line; then answers "over SCORE"
+// and tells what a window would show:
+//   settings-problem   what the player is told of the settings file, or "none"
 // and looks after the games folder as the games window does:
 //   games              "N games, M playing": what the window lists
 //   delete             the window's Delete on its newest game: "deleted", or why not
@@ -52,6 +55,13 @@ int main(int argc, char* argv[])
             saved = session.enterHighScore(score, QString::fromStdString(name)) == gravitix::Session::Entry::saved;
         } else if (command == "erase") {
             saved = session.eraseHighScores();
+        } else if (command == "settings") {
+            gravitix::Settings changed = session.settings();
+            changed.landingShadow = !changed.landingShadow;
+            saved = session.saveSettings(changed);
+        } else if (command == "settings-problem") {
+            std::cout << (session.settingsProblem().empty() ? "none" : session.settingsProblem()) << std::endl;
+            continue;
         } else if (command == "resume") {
             const gravitix::Reel reel = gravitix::findInterruptedGame(session);
             const std::string problem = reel.problem.empty() ? game.tape.resume(reel) : reel.problem;
