@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -35,6 +36,24 @@ QStringList recordingNames(const QString& folder)
     QStringList names = QDir(folder).entryList({QStringLiteral("*") + suffix}, QDir::Files | QDir::NoSymLinks, QDir::Name);
     names.removeIf([](const QString& name) { return !Recordings::isRecordingName(name); });
     return names;
+}
+
+// The `count` recordings of `names` last written, by the times the folder gives.
+QStringList newestByTime(const QString& folder, const QStringList& names, int count)
+{
+    std::vector<std::pair<std::int64_t, QString>> written;
+    written.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : names) {
+        struct stat status {};
+        if (::lstat(localPath(folder + QLatin1Char('/') + name).c_str(), &status) == 0)
+            written.emplace_back(std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec, name);
+    }
+    const std::size_t kept = std::min(written.size(), static_cast<std::size_t>(std::max(count, 0)));
+    std::partial_sort(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(kept), written.end(), std::greater<>());
+    QStringList newest;
+    for (std::size_t n = 0; n < kept; ++n)
+        newest.push_back(written[n].second);
+    return newest;
 }
 
 // Whether the last whole line of the text says how the game ended.
@@ -296,12 +315,12 @@ std::optional<QString> Recordings::recordingOf(std::int32_t score, const std::st
     return std::nullopt;
 }
 
-void Recordings::prune(const PrefsFile& table, int newest) const
+void Recordings::prune(const PrefsFile& table, int newest, const QString& justWritten) const
 {
-    prune([&table] { return table; }, newest);
+    prune([&table] { return table; }, newest, justWritten);
 }
 
-void Recordings::prune(const std::function<PrefsFile()>& currentTable, int newest) const
+void Recordings::prune(const std::function<PrefsFile()>& currentTable, int newest, const QString& justWritten) const
 {
     const FolderLock lock(localPath(folder));
     if (!lock.isHeld())
@@ -319,10 +338,11 @@ void Recordings::prune(const std::function<PrefsFile()>& currentTable, int newes
             kept.push_back(link);
 
     const QStringList names = recordingNames(folder);
+    const QStringList newestWritten = newestByTime(folder, names, newest);
     for (qsizetype i = 0; i + newest < names.size(); ++i) {
         const QString file = folder + QLatin1Char('/') + names[i];
         const bool linked = std::any_of(kept.begin(), kept.end(), [&](const Link& link) { return link.file == names[i]; });
-        if (!linked && isRegular(file) && !beingWritten(file))
+        if (!linked && file != justWritten && !newestWritten.contains(names[i]) && isRegular(file) && !beingWritten(file))
             QFile::remove(file);
     }
     writeLinks(linksPath(), kept);

@@ -87,12 +87,16 @@ public:
     // The recording of a table entry, when one is linked to it and still there.
     std::optional<QString> recordingOf(std::int32_t score, const std::string& name) const;
 
-    // Keeps the newest `newest` recordings and every one linked to an entry of the
-    // table; the others go, and the links of entries no longer in the table too.
-    // Under the folder's lock, against the table as `currentTable` reads it then,
-    // so that copies ending games at once never drop each other's links.
-    void prune(const std::function<PrefsFile()>& currentTable, int newest = 100) const;
-    void prune(const PrefsFile& table, int newest = 100) const;
+    // Keeps the newest `newest` recordings, by their names and by the time each
+    // was last written, every one linked to an entry of the table, and
+    // `justWritten`; the others go, and the links of entries no longer in the
+    // table too. A clock that ran ahead, or names given by another time zone,
+    // may name old games in the future: the times they were written, and the
+    // game just played, keep the newest games anyway. Under the folder's lock,
+    // against the table as `currentTable` reads it then, so that copies ending
+    // games at once never drop each other's links.
+    void prune(const std::function<PrefsFile()>& currentTable, int newest = 100, const QString& justWritten = {}) const;
+    void prune(const PrefsFile& table, int newest = 100, const QString& justWritten = {}) const;
 
 private:
     QString linksPath() const;

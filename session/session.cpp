@@ -78,7 +78,7 @@ void Session::endRecording(GameEnd end)
         return;
     gameRecorder.endGame(end);
     // The table as it is on disk now: another copy may have entered a game since this one read it.
-    games.prune([this] { return loadPreferencesFile(where.dataDir).value_or(saved); });
+    games.prune([this] { return loadPreferencesFile(where.dataDir).value_or(saved); }, 100, gameRecorder.file());
 }
 
 void Session::findSoundOutput()
