@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -113,14 +114,12 @@ struct Link {
 
 // The links file: one line an entry, "FILE<tab>SCORE<tab>NAME", the name last
 // since it may hold anything but a line break. Entries that name no plain file
-// of the folder are dropped.
-std::vector<Link> readLinks(const QString& path)
+// of the folder are dropped, and so is a last line without its line break,
+// which may be one being written.
+std::vector<Link> parseLinks(std::string_view text)
 {
     std::vector<Link> links;
-    const FileBytes file = readRegularFile(localPath(path), false, largestLinksFile);
-    if (!file.bytes)
-        return links;
-    const QByteArray bytes = QByteArray::fromStdString(*file.bytes);
+    const QByteArray bytes = QByteArray::fromStdString(std::string(wholeLines(text)));
     for (const QByteArray& line : bytes.split('\n')) {
         if (static_cast<std::size_t>(line.size()) > maxLineBytes)
             continue;
@@ -137,14 +136,65 @@ std::vector<Link> readLinks(const QString& path)
     return links;
 }
 
+std::vector<Link> readLinks(const QString& path)
+{
+    const FileBytes file = readRegularFile(localPath(path), false, largestLinksFile);
+    return file.bytes ? parseLinks(*file.bytes) : std::vector<Link>();
+}
+
+std::string linkLine(const Link& link) { return link.file.toStdString() + '\t' + std::to_string(link.score) + '\t' + link.name + '\n'; }
+
 bool writeLinks(const QString& path, const std::vector<Link>& links)
 {
     std::string bytes;
     for (const Link& link : links)
-        bytes += link.file.toStdString() + '\t' + std::to_string(link.score) + '\t' + link.name + '\n';
+        bytes += linkLine(link);
     // A link at the place of the file is never written through.
     return replaceFile(localPath(path), bytes, false);
 }
+
+// The links that could not be made in time, beside table-links: a copy that
+// cannot get the folder's lock adds its link here under this file's own lock,
+// held only for a moment, and whoever next holds the folder's lock takes them
+// into table-links and empties this file.
+class PendingLinks {
+public:
+    // Opens and locks the file, making it when `create` says so.
+    PendingLinks(const QString& path, bool create)
+        : file(::open(localPath(path).c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0644))
+    {
+        struct stat status {};
+        if (file.valid() && (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)))
+            file.reset();
+        while (file.valid() && ::flock(file.get(), LOCK_EX) != 0)
+            if (errno != EINTR)
+                file.reset();
+    }
+
+    std::vector<Link> links() const
+    {
+        if (!file.valid())
+            return {};
+        const FileBytes bytes = readOpenFile(file.get(), largestLinksFile);
+        return bytes.bytes ? parseLinks(*bytes.bytes) : std::vector<Link>();
+    }
+
+    bool add(const Link& link)
+    {
+        const std::string line = linkLine(link);
+        return file.valid() && ::write(file.get(), line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    }
+
+    // Once its links are in table-links.
+    void clear()
+    {
+        if (file.valid())
+            (void)::ftruncate(file.get(), 0);
+    }
+
+private:
+    Descriptor file;
+};
 
 // A regular file of the folder, not a link.
 bool isRegular(const QString& file)
@@ -205,6 +255,8 @@ bool Recordings::isRecordingName(const QString& name)
 }
 
 QString Recordings::linksPath() const { return folder + QStringLiteral("/table-links"); }
+
+QString Recordings::pendingPath() const { return folder + QStringLiteral("/table-links-pending"); }
 
 QStringList Recordings::games() const
 {
@@ -296,17 +348,51 @@ void Recordings::linkEntry(const QString& file, std::int32_t score, const std::s
     const QString entry = QDir(folder).relativeFilePath(file);
     if (!plainName(entry))
         return;
-    const FolderLock lock(localPath(folder));
+    const Link link{entry, score, name};
+    {
+        const FolderLock lock(localPath(folder));
+        if (lock.isHeld()) {
+            PendingLinks pending(pendingPath(), false);
+            std::vector<Link> links = readLinks(linksPath());
+            for (const Link& waiting : pending.links())
+                links.push_back(waiting);
+            links.push_back(link);
+            if (writeLinks(linksPath(), links)) {
+                pending.clear();
+                return;
+            }
+        }
+    }
+    // Another copy holds the folder longer than the player should wait: the
+    // link waits beside the table, and its game is kept, until a copy holds it.
+    if (!PendingLinks(pendingPath(), true).add(link))
+        std::fprintf(stderr, "gravitix: cannot tie the table's place to %s in %s (%s)\n", localPath(entry).c_str(),
+                     localPath(folder).c_str(), std::strerror(errno));
+}
+
+void Recordings::linkPending() const
+{
+    struct stat status {};
+    if (folder.isEmpty() || ::stat(localPath(pendingPath()).c_str(), &status) != 0 || status.st_size == 0)
+        return;
+    // A copy busy with the folder now does it when it is done.
+    const FolderLock lock(localPath(folder), std::chrono::milliseconds(200));
     if (!lock.isHeld())
         return;
+    PendingLinks pending(pendingPath(), false);
     std::vector<Link> links = readLinks(linksPath());
-    links.push_back({entry, score, name});
-    writeLinks(linksPath(), links);
+    for (const Link& waiting : pending.links())
+        links.push_back(waiting);
+    if (writeLinks(linksPath(), links))
+        pending.clear();
 }
 
 std::optional<QString> Recordings::recordingOf(std::int32_t score, const std::string& name) const
 {
-    const std::vector<Link> links = readLinks(linksPath());
+    std::vector<Link> links = readLinks(linksPath());
+    // A link still waiting is the newest.
+    for (const Link& waiting : parseLinks(readRegularFile(localPath(pendingPath()), false, largestLinksFile).bytes.value_or("")))
+        links.push_back(waiting);
     for (auto link = links.crbegin(); link != links.crend(); ++link) {
         const QString file = folder + QLatin1Char('/') + link->file;
         if (link->score == score && link->name == name && isRegular(file))
@@ -332,8 +418,13 @@ void Recordings::prune(const std::function<PrefsFile()>& currentTable, int newes
                 return true;
         return false;
     };
+    // The links waiting beside the table are made here, so that their games stay.
+    PendingLinks pending(pendingPath(), false);
+    std::vector<Link> links = readLinks(linksPath());
+    for (const Link& waiting : pending.links())
+        links.push_back(waiting);
     std::vector<Link> kept;
-    for (const Link& link : readLinks(linksPath()))
+    for (const Link& link : links)
         if (inTable(link) && isRegular(folder + QLatin1Char('/') + link.file))
             kept.push_back(link);
 
@@ -345,7 +436,8 @@ void Recordings::prune(const std::function<PrefsFile()>& currentTable, int newes
         if (!linked && file != justWritten && !newestWritten.contains(names[i]) && isRegular(file) && !beingWritten(file))
             QFile::remove(file);
     }
-    writeLinks(linksPath(), kept);
+    if (writeLinks(linksPath(), kept))
+        pending.clear();
 }
 
 GameRecorder::~GameRecorder()

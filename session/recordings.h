@@ -82,8 +82,13 @@ public:
     static bool isRecordingName(const QString& name);
 
     // Ties a top-ten entry to the recording of its game, beside the high-score
-    // table, whose own format stays as it is.
+    // table, whose own format stays as it is. When another copy holds the
+    // folder too long, the link waits in a list of its own beside the table,
+    // where recordingOf finds it and pruning keeps its game, until the next
+    // prune or start of a copy makes it; it is never lost without a word.
     void linkEntry(const QString& file, std::int32_t score, const std::string& name) const;
+    // Makes the links that are waiting, at a copy's start.
+    void linkPending() const;
     // The recording of a table entry, when one is linked to it and still there.
     std::optional<QString> recordingOf(std::int32_t score, const std::string& name) const;
 
@@ -100,6 +105,7 @@ public:
 
 private:
     QString linksPath() const;
+    QString pendingPath() const;
 
     QString folder;
 };

@@ -18,6 +18,8 @@ void Session::start()
     const std::optional<PrefsFile> loaded = loadPreferencesFile(where.dataDir);
     saved = loaded.value_or(defaultPrefsFile());
     startPrefs = loaded ? std::optional(loaded->savedPrefs) : std::nullopt;
+    // A place of the table whose link could not be made in time, by this copy or another.
+    games.linkPending();
     if (!where.settingsFile.isEmpty()) {
         SettingsLoad load = readSettingsFile(where.settingsFile);
         own = load.settings;

@@ -314,6 +314,51 @@ TEST_F(GamesFolder, RecordingsNamedInTheFutureNeverCostTheGameJustPlayed)
     }
 }
 
+// The folder's lock held elsewhere for longer than a link waits, as by a copy
+// pruning back to back: the link waits beside the table instead of being lost.
+// Its game is found from the table meanwhile and kept from pruning; the next
+// prune, or the next start of a copy, makes the link.
+TEST_F(GamesFolder, ALinkThatCannotBeMadeInTimeIsMadeLater)
+{
+    QStringList old;
+    for (int n = 0; n < 4; ++n)
+        old << write(QStringLiteral("2026121%1-100000-000.gxs").arg(n), "seed 1\nnew\n# end over\n");
+    const QString first = write(QStringLiteral("20261214-100000-000.gxs"), "seed 2\nnew\n# end over\n");
+    const QString second = write(QStringLiteral("20261215-100000-000.gxs"), "seed 3\nnew\n# end over\n");
+    PrefsFile table = defaultPrefsFile();
+    table.hiNames[1] = "Ann";
+    table.hiScores[1] = 900;
+    table.hiNames[2] = "Bob";
+    table.hiScores[2] = 800;
+    const QString links = dir() + QStringLiteral("/table-links");
+    const QString pending = dir() + QStringLiteral("/table-links-pending");
+    // The folder's lock, as another copy takes it.
+    const auto holdFolder = [this] {
+        const int fd = ::open(QFile::encodeName(dir()).constData(), O_RDONLY | O_DIRECTORY);
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+        return fd;
+    };
+
+    int held = holdFolder();
+    recordings.linkEntry(first, 900, "Ann");
+    EXPECT_EQ(recordings.recordingOf(900, "Ann"), first);
+    EXPECT_EQ(read(links), "");
+    ::close(held);
+    recordings.prune(table, 0);
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_FALSE(QFile::exists(old[0]));
+    EXPECT_EQ(read(links), "20261214-100000-000.gxs\t900\tAnn\n");
+    EXPECT_EQ(read(pending), "");
+
+    held = holdFolder();
+    recordings.linkEntry(second, 800, "Bob");
+    ::close(held);
+    Session session(Places{root.path() + QStringLiteral("/GRVX"), {}, {}, dir(), {}, {}});
+    session.start();
+    EXPECT_EQ(read(links), "20261214-100000-000.gxs\t900\tAnn\n20261215-100000-000.gxs\t800\tBob\n");
+    EXPECT_EQ(read(pending), "");
+}
+
 // Pruning deletes only what the recorder wrote: names of its own form that are
 // regular files, the oldest beyond the newest hundred; never a file of another
 // name, nor a link, nor what it points to. New recordings are named in UTC, so

@@ -18,7 +18,11 @@
 // and looks after the games folder as the games window does:
 //   games              "N games, M playing": what the window lists
 //   delete             the window's Delete on its newest game: "deleted", or why not
+//   prune S N          prunes the folder to its newest N games, back to back
+//                      for S seconds, against the table on disk: "pruning"
+//                      first, then "pruned K times"
 #include "session/places.h"
+#include "session/prefsstore.h"
 #include "session/session.h"
 #include "engine/keycodes.h"
 #include "tests/session/headless_game.h"
@@ -26,6 +30,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -96,6 +101,18 @@ int main(int argc, char* argv[])
             const std::vector<gravitix::GameSummary> games = gravitix::listGames(session);
             const auto playing = std::count_if(games.begin(), games.end(), [](const gravitix::GameSummary& game) { return game.playing; });
             std::cout << games.size() << " games, " << playing << " playing" << std::endl;
+            continue;
+        } else if (command == "prune") {
+            int seconds = 0;
+            int newest = 0;
+            words >> seconds >> newest;
+            std::cout << "pruning" << std::endl;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+            long times = 0;
+            for (; std::chrono::steady_clock::now() < until; ++times)
+                session.recordings().prune([&] { return gravitix::loadPreferencesFile(session.places().dataDir).value_or(gravitix::defaultPrefsFile()); },
+                                           newest);
+            std::cout << "pruned " << times << " times" << std::endl;
             continue;
         } else if (command == "delete") {
             const std::vector<gravitix::GameSummary> games = gravitix::listGames(session);

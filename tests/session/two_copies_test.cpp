@@ -177,6 +177,34 @@ TEST(TwoCopies, TheGameOneCopyPlaysIsNotDeletedByTheOther)
     EXPECT_FALSE(QFile::exists(file));
 }
 
+// One copy prunes the folder back to back, keeping no game but the table's,
+// while another plays games into the table: however long the pruner holds the
+// folder, every place ends tied to the recording that reaches its score.
+TEST(TwoCopies, EveryPlaceStaysLinkedWhileAnotherCopyPrunesBackToBack)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString games = home.path() + QStringLiteral("/share/gravitix/games");
+    ASSERT_TRUE(QDir().mkpath(games));
+    Copy pruner(home.path());
+    Copy player(home.path());
+    ASSERT_EQ(pruner.ask("prune 5 0"), "pruning");
+    for (int game = 0; game < 3; ++game) {
+        player.send("play");
+        ASSERT_EQ(player.answer(), "name?");
+        player.send("P" + std::to_string(game));
+        EXPECT_TRUE(player.answer().starts_with("over ")) << "game " << game + 1 << " did not end";
+    }
+    EXPECT_TRUE(pruner.answer().starts_with("pruned ")) << "the pruner did not finish";
+
+    Session session(Places{home.path() + QStringLiteral("/GRVX"), QString(), QString(), games, QString(), QString()});
+    session.start();
+    const std::vector<TableCheck> table = verifyTable(session);
+    ASSERT_EQ(table.size(), 3U);
+    for (const TableCheck& place : table)
+        EXPECT_EQ(place.verdict, TableCheck::Verdict::verified) << "place " << place.place << " (" << place.name << ")";
+}
+
 // Five copies ending their games at the same moment, in a folder already past
 // the hundred games it keeps, with files of other programs beside them: every
 // game enters the table, each place links to the recording that reaches its
