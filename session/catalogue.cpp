@@ -141,6 +141,7 @@ std::vector<GameSummary> listGames(const Session& session, int newest)
         game.pieces = replayed.state().pieceStats[0];
         game.lengthMs = lastTime(script.lines);
         game.practice = !script.lines.empty() && script.lines.front().words == std::vector<std::string>{"#", "practice"};
+        game.playing = Recordings::inPlay(file);
         if (place != places.end()) {
             game.place = place->second;
             game.verified = game.score == session.preferencesFile().hiScores[static_cast<std::size_t>(game.place)];
@@ -150,10 +151,12 @@ std::vector<GameSummary> listGames(const Session& session, int newest)
     return games;
 }
 
-bool deleteGame(const Session& session, const QString& file)
+std::string deleteGame(const Session& session, const QString& file)
 {
     // A game of the table stays: it is what the table's score is checked against.
-    return !placesByFile(session).contains(file) && session.recordings().remove(file);
+    if (placesByFile(session).contains(file))
+        return "the game has a place in the table";
+    return session.recordings().remove(file);
 }
 
 } // namespace gravitix

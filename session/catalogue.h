@@ -72,10 +72,13 @@ struct GameSummary {
     int place = 0;
     bool verified = false;
     bool practice = false;
+    // A copy of the game plays it now (this one too): it holds its recording's lock.
+    bool playing = false;
 };
 // The table's games and the last hundred recordings, newest first.
 std::vector<GameSummary> listGames(const Session& session, int newest = 100);
-// Deletes a recording that has no place in the table; false when it may not or cannot.
-bool deleteGame(const Session& session, const QString& file);
+// Deletes a recording that has no place in the table and that no copy of the
+// game plays: an empty text, or why it was not deleted.
+std::string deleteGame(const Session& session, const QString& file);
 
 } // namespace gravitix

@@ -29,8 +29,8 @@ std::optional<PrefsFile> updatePreferencesFile(const QString& dataDir, const Pre
     PrefsFile content;
     // A link to the file is followed, as the player may keep it elsewhere.
     const std::optional<std::string> written
-        = updateFile(localPath(preferencesPath(dataDir)), largestFile, [&](const std::optional<std::string>& bytes) {
-              content = (bytes ? readPreferencesFile(*bytes) : std::nullopt).value_or(fallback);
+        = updateFile(localPath(preferencesPath(dataDir)), largestFile, [&](const FileBytes& old) -> std::optional<std::string> {
+              content = (old.bytes ? readPreferencesFile(*old.bytes) : std::nullopt).value_or(fallback);
               change(content);
               return preferencesFileBytes(content);
           });

@@ -7,9 +7,11 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -35,6 +37,24 @@ QStringList recordingNames(const QString& folder)
     QStringList names = QDir(folder).entryList({QStringLiteral("*") + suffix}, QDir::Files | QDir::NoSymLinks, QDir::Name);
     names.removeIf([](const QString& name) { return !Recordings::isRecordingName(name); });
     return names;
+}
+
+// The `count` recordings of `names` last written, by the times the folder gives.
+QStringList newestByTime(const QString& folder, const QStringList& names, int count)
+{
+    std::vector<std::pair<std::int64_t, QString>> written;
+    written.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : names) {
+        struct stat status {};
+        if (::lstat(localPath(folder + QLatin1Char('/') + name).c_str(), &status) == 0)
+            written.emplace_back(std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec, name);
+    }
+    const std::size_t kept = std::min(written.size(), static_cast<std::size_t>(std::max(count, 0)));
+    std::partial_sort(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(kept), written.end(), std::greater<>());
+    QStringList newest;
+    for (std::size_t n = 0; n < kept; ++n)
+        newest.push_back(written[n].second);
+    return newest;
 }
 
 // Whether the last whole line of the text says how the game ended.
@@ -94,14 +114,12 @@ struct Link {
 
 // The links file: one line an entry, "FILE<tab>SCORE<tab>NAME", the name last
 // since it may hold anything but a line break. Entries that name no plain file
-// of the folder are dropped.
-std::vector<Link> readLinks(const QString& path)
+// of the folder are dropped, and so is a last line without its line break,
+// which may be one being written.
+std::vector<Link> parseLinks(std::string_view text)
 {
     std::vector<Link> links;
-    const FileBytes file = readRegularFile(localPath(path), false, largestLinksFile);
-    if (!file.bytes)
-        return links;
-    const QByteArray bytes = QByteArray::fromStdString(*file.bytes);
+    const QByteArray bytes = QByteArray::fromStdString(std::string(wholeLines(text)));
     for (const QByteArray& line : bytes.split('\n')) {
         if (static_cast<std::size_t>(line.size()) > maxLineBytes)
             continue;
@@ -118,14 +136,65 @@ std::vector<Link> readLinks(const QString& path)
     return links;
 }
 
+std::vector<Link> readLinks(const QString& path)
+{
+    const FileBytes file = readRegularFile(localPath(path), false, largestLinksFile);
+    return file.bytes ? parseLinks(*file.bytes) : std::vector<Link>();
+}
+
+std::string linkLine(const Link& link) { return link.file.toStdString() + '\t' + std::to_string(link.score) + '\t' + link.name + '\n'; }
+
 bool writeLinks(const QString& path, const std::vector<Link>& links)
 {
     std::string bytes;
     for (const Link& link : links)
-        bytes += link.file.toStdString() + '\t' + std::to_string(link.score) + '\t' + link.name + '\n';
+        bytes += linkLine(link);
     // A link at the place of the file is never written through.
     return replaceFile(localPath(path), bytes, false);
 }
+
+// The links that could not be made in time, beside table-links: a copy that
+// cannot get the folder's lock adds its link here under this file's own lock,
+// held only for a moment, and whoever next holds the folder's lock takes them
+// into table-links and empties this file.
+class PendingLinks {
+public:
+    // Opens and locks the file, making it when `create` says so.
+    PendingLinks(const QString& path, bool create)
+        : file(::open(localPath(path).c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0644))
+    {
+        struct stat status {};
+        if (file.valid() && (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)))
+            file.reset();
+        while (file.valid() && ::flock(file.get(), LOCK_EX) != 0)
+            if (errno != EINTR)
+                file.reset();
+    }
+
+    std::vector<Link> links() const
+    {
+        if (!file.valid())
+            return {};
+        const FileBytes bytes = readOpenFile(file.get(), largestLinksFile);
+        return bytes.bytes ? parseLinks(*bytes.bytes) : std::vector<Link>();
+    }
+
+    bool add(const Link& link)
+    {
+        const std::string line = linkLine(link);
+        return file.valid() && ::write(file.get(), line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    }
+
+    // Once its links are in table-links.
+    void clear()
+    {
+        if (file.valid())
+            (void)::ftruncate(file.get(), 0);
+    }
+
+private:
+    Descriptor file;
+};
 
 // A regular file of the folder, not a link.
 bool isRegular(const QString& file)
@@ -187,6 +256,8 @@ bool Recordings::isRecordingName(const QString& name)
 
 QString Recordings::linksPath() const { return folder + QStringLiteral("/table-links"); }
 
+QString Recordings::pendingPath() const { return folder + QStringLiteral("/table-links-pending"); }
+
 QStringList Recordings::games() const
 {
     QStringList files;
@@ -196,12 +267,34 @@ QStringList Recordings::games() const
     return files;
 }
 
-bool Recordings::remove(const QString& file) const
+bool Recordings::inPlay(const QString& file)
+{
+    std::string problem;
+    const Descriptor in = openRegularFile(localPath(file), false, O_RDONLY, problem);
+    return in.valid() && ::flock(in.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+std::string Recordings::remove(const QString& file) const
 {
     const QFileInfo info(file);
-    if (info.absolutePath() != QFileInfo(folder).absoluteFilePath() || !isRecordingName(info.fileName()) || info.isSymLink() || !info.isFile())
-        return false;
-    return QFile::remove(file);
+    if (info.absolutePath() != QFileInfo(folder).absoluteFilePath() || !isRecordingName(info.fileName()))
+        return "not a recording of the games folder";
+    const std::string path = localPath(file);
+    std::string problem;
+    const Descriptor game = openRegularFile(path, false, O_RDONLY, problem);
+    if (!game.valid())
+        return problem;
+    if (::flock(game.get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? "the game is being played" : std::strerror(errno);
+    // The name must still lead to the file locked, not to one put in its place meanwhile.
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(game.get(), &opened) != 0 || ::lstat(path.c_str(), &named) != 0 || opened.st_dev != named.st_dev
+        || opened.st_ino != named.st_ino)
+        return "the recording changed while it was being deleted";
+    if (::unlink(path.c_str()) != 0)
+        return std::strerror(errno);
+    return {};
 }
 
 QStringList Recordings::interruptedGames() const
@@ -255,17 +348,51 @@ void Recordings::linkEntry(const QString& file, std::int32_t score, const std::s
     const QString entry = QDir(folder).relativeFilePath(file);
     if (!plainName(entry))
         return;
-    const FolderLock lock(localPath(folder));
+    const Link link{entry, score, name};
+    {
+        const FolderLock lock(localPath(folder));
+        if (lock.isHeld()) {
+            PendingLinks pending(pendingPath(), false);
+            std::vector<Link> links = readLinks(linksPath());
+            for (const Link& waiting : pending.links())
+                links.push_back(waiting);
+            links.push_back(link);
+            if (writeLinks(linksPath(), links)) {
+                pending.clear();
+                return;
+            }
+        }
+    }
+    // Another copy holds the folder longer than the player should wait: the
+    // link waits beside the table, and its game is kept, until a copy holds it.
+    if (!PendingLinks(pendingPath(), true).add(link))
+        std::fprintf(stderr, "gravitix: cannot tie the table's place to %s in %s (%s)\n", localPath(entry).c_str(),
+                     localPath(folder).c_str(), std::strerror(errno));
+}
+
+void Recordings::linkPending() const
+{
+    struct stat status {};
+    if (folder.isEmpty() || ::stat(localPath(pendingPath()).c_str(), &status) != 0 || status.st_size == 0)
+        return;
+    // A copy busy with the folder now does it when it is done.
+    const FolderLock lock(localPath(folder), std::chrono::milliseconds(200));
     if (!lock.isHeld())
         return;
+    PendingLinks pending(pendingPath(), false);
     std::vector<Link> links = readLinks(linksPath());
-    links.push_back({entry, score, name});
-    writeLinks(linksPath(), links);
+    for (const Link& waiting : pending.links())
+        links.push_back(waiting);
+    if (writeLinks(linksPath(), links))
+        pending.clear();
 }
 
 std::optional<QString> Recordings::recordingOf(std::int32_t score, const std::string& name) const
 {
-    const std::vector<Link> links = readLinks(linksPath());
+    std::vector<Link> links = readLinks(linksPath());
+    // A link still waiting is the newest.
+    for (const Link& waiting : parseLinks(readRegularFile(localPath(pendingPath()), false, largestLinksFile).bytes.value_or("")))
+        links.push_back(waiting);
     for (auto link = links.crbegin(); link != links.crend(); ++link) {
         const QString file = folder + QLatin1Char('/') + link->file;
         if (link->score == score && link->name == name && isRegular(file))
@@ -274,12 +401,12 @@ std::optional<QString> Recordings::recordingOf(std::int32_t score, const std::st
     return std::nullopt;
 }
 
-void Recordings::prune(const PrefsFile& table, int newest) const
+void Recordings::prune(const PrefsFile& table, int newest, const QString& justWritten) const
 {
-    prune([&table] { return table; }, newest);
+    prune([&table] { return table; }, newest, justWritten);
 }
 
-void Recordings::prune(const std::function<PrefsFile()>& currentTable, int newest) const
+void Recordings::prune(const std::function<PrefsFile()>& currentTable, int newest, const QString& justWritten) const
 {
     const FolderLock lock(localPath(folder));
     if (!lock.isHeld())
@@ -291,19 +418,26 @@ void Recordings::prune(const std::function<PrefsFile()>& currentTable, int newes
                 return true;
         return false;
     };
+    // The links waiting beside the table are made here, so that their games stay.
+    PendingLinks pending(pendingPath(), false);
+    std::vector<Link> links = readLinks(linksPath());
+    for (const Link& waiting : pending.links())
+        links.push_back(waiting);
     std::vector<Link> kept;
-    for (const Link& link : readLinks(linksPath()))
+    for (const Link& link : links)
         if (inTable(link) && isRegular(folder + QLatin1Char('/') + link.file))
             kept.push_back(link);
 
     const QStringList names = recordingNames(folder);
+    const QStringList newestWritten = newestByTime(folder, names, newest);
     for (qsizetype i = 0; i + newest < names.size(); ++i) {
         const QString file = folder + QLatin1Char('/') + names[i];
         const bool linked = std::any_of(kept.begin(), kept.end(), [&](const Link& link) { return link.file == names[i]; });
-        if (!linked && isRegular(file) && !beingWritten(file))
+        if (!linked && file != justWritten && !newestWritten.contains(names[i]) && isRegular(file) && !beingWritten(file))
             QFile::remove(file);
     }
-    writeLinks(linksPath(), kept);
+    if (writeLinks(linksPath(), kept))
+        pending.clear();
 }
 
 GameRecorder::~GameRecorder()

@@ -54,8 +54,13 @@ public:
     QStringList unendedGames() const;
     // Every recording of the folder, newest first.
     QStringList games() const;
-    // Deletes a recording of the folder (never another file, nor through a link).
-    bool remove(const QString& file) const;
+    // Whether a running copy of the game holds the recording's lock: it plays
+    // that game now, this copy included.
+    static bool inPlay(const QString& file);
+    // Deletes a recording of the folder (never another file, nor through a
+    // link, nor a game a copy plays): an empty text, or why not. The
+    // recording's lock is held while it goes, so that no copy takes it up meanwhile.
+    std::string remove(const QString& file) const;
 
     // A recording taken to go on with: its lock is held from here on, so that no
     // other copy of the game goes on with it too, and its text is read under the
@@ -77,20 +82,30 @@ public:
     static bool isRecordingName(const QString& name);
 
     // Ties a top-ten entry to the recording of its game, beside the high-score
-    // table, whose own format stays as it is.
+    // table, whose own format stays as it is. When another copy holds the
+    // folder too long, the link waits in a list of its own beside the table,
+    // where recordingOf finds it and pruning keeps its game, until the next
+    // prune or start of a copy makes it; it is never lost without a word.
     void linkEntry(const QString& file, std::int32_t score, const std::string& name) const;
+    // Makes the links that are waiting, at a copy's start.
+    void linkPending() const;
     // The recording of a table entry, when one is linked to it and still there.
     std::optional<QString> recordingOf(std::int32_t score, const std::string& name) const;
 
-    // Keeps the newest `newest` recordings and every one linked to an entry of the
-    // table; the others go, and the links of entries no longer in the table too.
-    // Under the folder's lock, against the table as `currentTable` reads it then,
-    // so that copies ending games at once never drop each other's links.
-    void prune(const std::function<PrefsFile()>& currentTable, int newest = 100) const;
-    void prune(const PrefsFile& table, int newest = 100) const;
+    // Keeps the newest `newest` recordings, by their names and by the time each
+    // was last written, every one linked to an entry of the table, and
+    // `justWritten`; the others go, and the links of entries no longer in the
+    // table too. A clock that ran ahead, or names given by another time zone,
+    // may name old games in the future: the times they were written, and the
+    // game just played, keep the newest games anyway. Under the folder's lock,
+    // against the table as `currentTable` reads it then, so that copies ending
+    // games at once never drop each other's links.
+    void prune(const std::function<PrefsFile()>& currentTable, int newest = 100, const QString& justWritten = {}) const;
+    void prune(const PrefsFile& table, int newest = 100, const QString& justWritten = {}) const;
 
 private:
     QString linksPath() const;
+    QString pendingPath() const;
 
     QString folder;
 };

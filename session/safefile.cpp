@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -34,10 +36,28 @@ bool writeAll(int fd, const std::string& bytes)
         if (wrote < 0 && errno == EINTR)
             continue;
         // A short write is a full disk or a size limit: the save fails.
-        if (wrote <= 0)
+        if (wrote <= 0) {
+            errno = wrote == 0 ? ENOSPC : errno;
             return false;
+        }
         done += static_cast<std::size_t>(wrote);
     }
+    return true;
+}
+
+std::string errnoText(int error) { return std::strerror(error != 0 ? error : EIO); }
+
+// Renames without replacing what is at `to`; where the file system cannot, a
+// hard link made and the old name removed do the same.
+bool renameNew(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
     return true;
 }
 
@@ -47,6 +67,10 @@ mode_t newFileMode()
     ::umask(mask);
     return 0666 & ~mask;
 }
+
+// A replaced file keeps the old one's mode, unless its owner could not read
+// it: a file saved unreadable would stay so at every start.
+mode_t keptMode(mode_t old) { return (old & S_IRUSR) != 0 ? (old & 07777) : newFileMode(); }
 
 // Removes this program's temporary files for `base` that a killed save left in the folder.
 void removeLeftovers(const std::string& folder, const std::string& base)
@@ -128,19 +152,21 @@ Descriptor openRegularFile(const std::string& path, bool followLinks, int access
     return file;
 }
 
-FileBytes readOpenFile(int fd, off_t limit)
+FileBytes readOpenFile(int fd, off_t limit, bool keepStart)
 {
     const std::string tooLarge = "larger than " + std::to_string(limit >> 20) + " MiB";
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         return {std::nullopt, std::strerror(errno)};
-    if (status.st_size > limit)
+    if (status.st_size > limit && !keepStart)
         return {std::nullopt, tooLarge};
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    bytes.reserve(static_cast<std::size_t>(std::min(status.st_size, limit)));
     char buffer[65536];
     for (off_t at = 0;;) {
-        const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+        // One byte beyond the limit tells a larger file from one of exactly that size.
+        const std::size_t wanted = static_cast<std::size_t>(std::min<off_t>(sizeof buffer, limit + 1 - at));
+        const ssize_t got = ::pread(fd, buffer, wanted, at);
         if (got == 0)
             return {std::move(bytes), {}};
         if (got < 0) {
@@ -151,18 +177,27 @@ FileBytes readOpenFile(int fd, off_t limit)
         bytes.append(buffer, static_cast<std::size_t>(got));
         at += got;
         // It may grow while it is read.
-        if (static_cast<off_t>(bytes.size()) > limit)
-            return {std::nullopt, tooLarge};
+        if (static_cast<off_t>(bytes.size()) > limit) {
+            if (!keepStart)
+                return {std::nullopt, tooLarge};
+            bytes.resize(static_cast<std::size_t>(limit));
+            FileBytes start{std::move(bytes), {}};
+            start.cut = true;
+            return start;
+        }
     }
 }
 
-FileBytes readRegularFile(const std::string& path, bool followLinks, off_t limit)
+FileBytes readRegularFile(const std::string& path, bool followLinks, off_t limit, bool keepStart)
 {
     std::string problem;
     const Descriptor file = openRegularFile(path, followLinks, O_RDONLY, problem);
-    if (!file.valid())
-        return {std::nullopt, problem};
-    return readOpenFile(file.get(), limit);
+    if (!file.valid()) {
+        FileBytes none{std::nullopt, problem};
+        none.missing = problem == std::strerror(ENOENT);
+        return none;
+    }
+    return readOpenFile(file.get(), limit, keepStart);
 }
 
 bool replaceFile(const std::string& path, const std::string& bytes, bool followLinks)
@@ -179,13 +214,52 @@ bool replaceFile(const std::string& path, const std::string& bytes, bool followL
     if (!file.valid())
         return false;
     struct stat old {};
-    const mode_t mode = ::stat(target->c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    const mode_t mode = ::stat(target->c_str(), &old) == 0 ? keptMode(old.st_mode) : newFileMode();
     const bool written = ::fchmod(file.get(), mode) == 0 && writeAll(file.get(), bytes) && ::fsync(file.get()) == 0;
     if (!written || ::rename(temporary.c_str(), target->c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
     return true;
+}
+
+std::string writeWholeFile(const std::string& path, const std::string& bytes, bool replace)
+{
+    struct stat old {};
+    const bool there = ::lstat(path.c_str(), &old) == 0;
+    if (!there && errno != ENOENT)
+        return errnoText(errno);
+    if (there && S_ISLNK(old.st_mode))
+        return "a link, which is never written through";
+    if (there && S_ISCHR(old.st_mode)) {
+        const Descriptor device(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+        if (!device.valid())
+            return errnoText(errno);
+        if (::isatty(device.get()))
+            return "a terminal";
+        return writeAll(device.get(), bytes) ? std::string() : errnoText(errno);
+    }
+    if (there && !S_ISREG(old.st_mode))
+        return "not a regular file";
+    if (there && !replace)
+        return "the file exists";
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    removeLeftovers(folder, base);
+    std::string temporary = folder + "/." + base + "." + std::string(randomPart, 'X');
+    const Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file.valid())
+        return errnoText(errno);
+    const bool written = ::fchmod(file.get(), there ? keptMode(old.st_mode) : newFileMode()) == 0 && writeAll(file.get(), bytes)
+                         && ::fsync(file.get()) == 0;
+    // The rename replaces a file only when told to, even one made meanwhile.
+    if (!written || !(replace ? ::rename(temporary.c_str(), path.c_str()) == 0 : renameNew(temporary, path))) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return error == EEXIST ? "the file exists" : errnoText(error);
+    }
+    return {};
 }
 
 FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds patience)
@@ -202,7 +276,7 @@ FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds patien
 }
 
 std::optional<std::string> updateFile(const std::string& path, off_t limit,
-                                      const std::function<std::string(const std::optional<std::string>&)>& change)
+                                      const std::function<std::optional<std::string>(const FileBytes&)>& change, bool keepStart)
 {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
@@ -211,9 +285,9 @@ std::optional<std::string> updateFile(const std::string& path, off_t limit,
     const FolderLock lock(folder);
     if (!lock.isHeld() || !replaceableTarget(path, true))
         return std::nullopt;
-    const FileBytes old = readRegularFile(path, true, limit);
-    std::string bytes = change(old.bytes);
-    if (!replaceFile(path, bytes, true))
+    const FileBytes old = readRegularFile(path, true, limit, keepStart);
+    std::optional<std::string> bytes = change(old);
+    if (!bytes || !replaceFile(path, *bytes, true))
         return std::nullopt;
     return bytes;
 }

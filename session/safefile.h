@@ -36,19 +36,24 @@ private:
     int fd;
 };
 
-// A file's bytes, whole, or why they were not read.
+// A file's bytes, whole or the start of them, or why they were not read.
 struct FileBytes {
     std::optional<std::string> bytes;
     std::string problem;
+    // Nothing is there by that name (a link to nothing is something).
+    bool missing = false;
+    // Only the first `limit` bytes were read: the file is larger.
+    bool cut = false;
 };
 // Opens a regular file for reading without blocking: a pipe, a device or a
 // folder at the path is refused, and so is a link when links are not followed.
 // An empty descriptor and the reason (errno-style text) when it cannot be opened.
 Descriptor openRegularFile(const std::string& path, bool followLinks, int access, std::string& problem);
-// Reads an open regular file from its start, refusing one larger than `limit`.
-FileBytes readOpenFile(int fd, off_t limit = largestFile);
+// Reads an open regular file from its start, refusing one larger than
+// `limit`, or with `keepStart` reading its first `limit` bytes.
+FileBytes readOpenFile(int fd, off_t limit = largestFile, bool keepStart = false);
 // Both: the bytes of a regular file, or why not.
-FileBytes readRegularFile(const std::string& path, bool followLinks, off_t limit = largestFile);
+FileBytes readRegularFile(const std::string& path, bool followLinks, off_t limit = largestFile, bool keepStart = false);
 
 // Replaces the file at `path` by one holding `bytes`: written beside it under a
 // hidden temporary name, synced, and renamed over it once whole, so that a
@@ -59,16 +64,26 @@ FileBytes readRegularFile(const std::string& path, bool followLinks, off_t limit
 // the same name that an earlier save left behind, killed before its rename,
 // are removed once they are older than a minute.
 bool replaceFile(const std::string& path, const std::string& bytes, bool followLinks);
+// Writes a new file at `path`, whole or not at all: written beside it under a
+// hidden temporary name, synced, and renamed into place. A regular file
+// already there is replaced only with `replace`; a link is never written
+// through, nor replaced; a character device such as /dev/null is written
+// straight, a terminal never; anything else is not a regular file. An empty
+// text, or why not, errno's own words where it has them (a full disk:
+// "No space left on device").
+std::string writeWholeFile(const std::string& path, const std::string& bytes, bool replace);
 // The file replaceFile would replace, or nullopt when it would refuse.
 std::optional<std::string> replaceableTarget(const std::string& path, bool followLinks);
 
 // One save of a file that another copy of the game may save at the same moment:
 // under the lock of the file's folder (made when missing) the file is read
-// afresh and `change` turns what it holds now (nullopt when it cannot be read)
-// into the new bytes, which replace it as replaceFile does, a link followed.
-// The bytes written, or nullopt when nothing was saved.
+// afresh, as readRegularFile reads it, and `change` turns what it holds now
+// into the new bytes, which replace it as replaceFile does, a link followed;
+// `change` may also leave the file as it is (nullopt). The bytes written, or
+// nullopt when nothing was saved.
 std::optional<std::string> updateFile(const std::string& path, off_t limit,
-                                      const std::function<std::string(const std::optional<std::string>&)>& change);
+                                      const std::function<std::optional<std::string>(const FileBytes&)>& change,
+                                      bool keepStart = false);
 
 // The lock of a folder while it lives: every copy of the game takes it to
 // change what the folder holds. Waits a little for another copy to finish.

@@ -18,14 +18,25 @@ void Session::start()
     const std::optional<PrefsFile> loaded = loadPreferencesFile(where.dataDir);
     saved = loaded.value_or(defaultPrefsFile());
     startPrefs = loaded ? std::optional(loaded->savedPrefs) : std::nullopt;
-    if (!where.settingsFile.isEmpty())
-        own = loadSettings(where.settingsFile);
+    // A place of the table whose link could not be made in time, by this copy or another.
+    games.linkPending();
+    if (!where.settingsFile.isEmpty()) {
+        SettingsLoad load = readSettingsFile(where.settingsFile);
+        own = load.settings;
+        if (!load.unreadable.empty())
+            settingsTrouble = "Gravitix's settings file " + load.unreadable
+                              + ". The game plays with the default settings and saves none until the file can be read.";
+    }
 }
 
 bool Session::saveSettings(const Settings& settings)
 {
     const Settings before = std::exchange(own, settings);
-    return !where.settingsFile.isEmpty() && gravitix::saveSettings(where.settingsFile, before, settings);
+    const bool saved = !where.settingsFile.isEmpty() && gravitix::saveSettings(where.settingsFile, before, settings);
+    // The file has been mended meanwhile.
+    if (saved)
+        settingsTrouble.clear();
+    return saved;
 }
 
 bool Session::save(const std::function<void(PrefsFile&)>& change)
@@ -69,7 +80,7 @@ void Session::endRecording(GameEnd end)
         return;
     gameRecorder.endGame(end);
     // The table as it is on disk now: another copy may have entered a game since this one read it.
-    games.prune([this] { return loadPreferencesFile(where.dataDir).value_or(saved); });
+    games.prune([this] { return loadPreferencesFile(where.dataDir).value_or(saved); }, 100, gameRecorder.file());
 }
 
 void Session::findSoundOutput()

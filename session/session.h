@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace gravitix {
 
@@ -40,6 +41,10 @@ public:
     const Settings& settings() const { return own; }
     // Keeps them in memory whether or not they reached the file; false when not.
     bool saveSettings(const Settings& settings);
+    // What the player is to be told once when the settings file is there but
+    // cannot be read: which file, why, and that nothing is saved into it until
+    // it can be. Empty when it was read, or is not there.
+    const std::string& settingsProblem() const { return settingsTrouble; }
 
     // The saved preferences and the high-score table, as last read or saved.
     const PrefsFile& preferencesFile() const { return saved; }
@@ -79,6 +84,7 @@ private:
     std::optional<Preferences> startPrefs;
     PrefsFile saved = defaultPrefsFile();
     Settings own;
+    std::string settingsTrouble;
     QString playerName = QStringLiteral("Anonymous");
     std::unique_ptr<Audio> audio;
     bool soundOutputAsked = false;

@@ -7,98 +7,140 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <sstream>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace gravitix {
 
 namespace {
 
-// A few hundred bytes at most; a larger file is a damaged one.
-constexpr long long largestSettingsFile = 1LL << 20;
+// A few hundred bytes and a few dozen keys make a full file. What lies beyond
+// these bounds is ignored, so that a huge or hostile file costs little to read.
+constexpr off_t largestSettingsRead = off_t{1} << 20;
+constexpr std::size_t mostSettingsKeys = 4096;
+// Faults other than a known setting's own are counted, and only the first few listed.
+constexpr std::size_t listedFaults = 3;
+// What a line on standard error shows of them.
+constexpr std::size_t toldProblems = 5;
 
-std::string trimmed(const std::string& text)
+std::string_view trimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
+    if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The lines of an INI file as sections of key and value pairs, in their order.
+// The lines of an INI file as sections of key and value pairs, in their order,
+// up to mostSettingsKeys keys. Each key is found through an index, so that
+// reading is linear in the file's length.
 struct IniFile {
-    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections;
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::unordered_map<std::string, std::size_t> index;
+    };
+    std::vector<Section> sections;
+    std::unordered_map<std::string, std::size_t> sectionIndex;
+    std::size_t keys = 0;
+    // The first few lines that are no setting, and how many there are in all.
     std::vector<int> badLines;
+    std::size_t badLineCount = 0;
+    // Keys beyond mostSettingsKeys were there and are ignored.
+    bool keysCut = false;
 
-    static IniFile parse(const std::string& bytes)
+    static IniFile parse(std::string_view bytes)
     {
         IniFile ini;
-        std::istringstream in(bytes);
-        std::string raw;
         int number = 0;
         std::string section = "General";
-        while (std::getline(in, raw)) {
+        for (std::size_t start = 0; start < bytes.size() && !ini.keysCut;) {
+            std::size_t end = bytes.find('\n', start);
+            if (end == std::string_view::npos)
+                end = bytes.size();
+            const std::string_view line = trimmed(bytes.substr(start, end - start));
+            start = end + 1;
             ++number;
-            const std::string line = trimmed(raw);
             if (line.empty() || line[0] == ';' || line[0] == '#')
                 continue;
             if (line.front() == '[' && line.back() == ']') {
-                section = trimmed(line.substr(1, line.size() - 2));
+                section = std::string(trimmed(line.substr(1, line.size() - 2)));
                 continue;
             }
             const auto equals = line.find('=');
-            if (equals == std::string::npos || equals == 0) {
-                ini.badLines.push_back(number);
+            if (equals == std::string_view::npos || equals == 0) {
+                if (ini.badLineCount++ < listedFaults)
+                    ini.badLines.push_back(number);
                 continue;
             }
-            ini.set(section, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
+            ini.set(section, std::string(trimmed(line.substr(0, equals))), std::string(trimmed(line.substr(equals + 1))));
         }
         return ini;
     }
 
     void set(const std::string& section, const std::string& key, const std::string& value)
     {
-        auto place = sections.begin();
-        while (place != sections.end() && place->first != section)
-            ++place;
-        if (place == sections.end())
-            place = sections.insert(sections.end(), {section, {}});
-        for (auto& entry : place->second)
-            if (entry.first == key) {
-                entry.second = value;
-                return;
-            }
-        place->second.emplace_back(key, value);
+        auto [place, added] = sectionIndex.try_emplace(section, sections.size());
+        if (added)
+            sections.push_back({section, {}, {}});
+        Section& in = sections[place->second];
+        if (const auto entry = in.index.find(key); entry != in.index.end()) {
+            in.entries[entry->second].second = value;
+            return;
+        }
+        if (keys == mostSettingsKeys) {
+            keysCut = true;
+            return;
+        }
+        ++keys;
+        in.index.emplace(key, in.entries.size());
+        in.entries.emplace_back(key, value);
     }
 
     bool has(const std::string& section, const std::string& key) const
     {
-        for (const auto& [name, entries] : sections)
-            for (const auto& entry : entries)
-                if (name == section && entry.first == key)
-                    return true;
-        return false;
+        const auto place = sectionIndex.find(section);
+        return place != sectionIndex.end() && sections[place->second].index.contains(key);
     }
 
     std::string bytes() const
     {
         std::string out;
-        for (const auto& [section, entries] : sections) {
+        for (const Section& section : sections) {
             if (!out.empty())
                 out += '\n';
-            out += '[' + section + "]\n";
-            for (const auto& [key, value] : entries)
+            out += '[' + section.name + "]\n";
+            for (const auto& [key, value] : section.entries)
                 out += key + '=' + value + '\n';
         }
         return out;
     }
 };
 
+// The text of the file that is read: a line cut at the bound is no line.
+std::string_view readPart(const FileBytes& file)
+{
+    const std::string_view bytes = *file.bytes;
+    return file.cut ? bytes.substr(0, bytes.rfind('\n') + 1) : bytes;
+}
+
 std::pair<std::string, std::string> splitKey(const std::string& key)
 {
     const auto slash = key.find('/');
     return {key.substr(0, slash), key.substr(slash + 1)};
+}
+
+const SettingField* fieldNamed(const std::string& key)
+{
+    static const std::unordered_map<std::string, const SettingField*> byKey = [] {
+        std::unordered_map<std::string, const SettingField*> fields;
+        for (const SettingField& field : settingFields())
+            fields.emplace(field.key, &field);
+        return fields;
+    }();
+    const auto field = byKey.find(key);
+    return field != byKey.end() ? field->second : nullptr;
 }
 
 std::optional<int> numberIn(const std::string& value)
@@ -213,22 +255,24 @@ void givePadButtons(const std::vector<std::pair<const SettingField*, int>>& give
 
 } // namespace
 
-SettingsRead readSettings(const std::string& bytes)
+SettingsRead readSettings(std::string_view bytes)
 {
     SettingsRead read;
     const IniFile ini = IniFile::parse(bytes);
     std::vector<std::pair<const SettingField*, int>> padButtons;
     for (const int line : ini.badLines)
         read.problems.push_back("line " + std::to_string(line) + " is not a setting");
-    for (const auto& [section, entries] : ini.sections)
-        for (const auto& [key, value] : entries) {
-            const std::string name = section + '/' + key;
-            const SettingField* known = nullptr;
-            for (const SettingField& field : settingFields())
-                if (name == field.key)
-                    known = &field;
+    read.unlisted = ini.badLineCount - ini.badLines.size();
+    std::size_t unknown = 0;
+    for (const IniFile::Section& section : ini.sections)
+        for (const auto& [key, value] : section.entries) {
+            const std::string name = section.name + '/' + key;
+            const SettingField* known = fieldNamed(name);
             if (known == nullptr) {
-                read.problems.push_back("unknown " + name);
+                if (unknown++ < listedFaults)
+                    read.problems.push_back("unknown " + name);
+                else
+                    ++read.unlisted;
                 continue;
             }
             if (known->padAction >= 0) {
@@ -258,13 +302,14 @@ SettingsRead readSettings(const std::string& bytes)
             known->set(read.settings, *number);
         }
     givePadButtons(padButtons, read);
+    read.keysCut = ini.keysCut;
     return read;
 }
 
-std::string settingsBytes(const std::optional<std::string>& old, const Settings& before, const Settings& after)
+std::string settingsBytes(const std::optional<std::string_view>& old, const Settings& before, const Settings& after)
 {
-    IniFile ini = IniFile::parse(old.value_or(std::string()));
-    const std::vector<std::string> problems = readSettings(old.value_or(std::string())).problems;
+    IniFile ini = IniFile::parse(old.value_or(std::string_view()));
+    const std::vector<std::string> problems = readSettings(old.value_or(std::string_view())).problems;
     for (const SettingField& field : settingFields()) {
         const std::string value = valueText(field, after);
         const auto [section, key] = splitKey(field.key);
@@ -282,31 +327,54 @@ std::string settingsBytes(const std::optional<std::string>& old, const Settings&
 
 QString settingsPath(const QString& configHome) { return configHome + QStringLiteral("/gravitix/settings.ini"); }
 
-Settings loadSettings(const QString& path)
+SettingsLoad readSettingsFile(const QString& path)
 {
-    const std::string name = QFile::encodeName(path).toStdString();
-    const FileBytes file = readRegularFile(name, true, largestSettingsFile);
+    SettingsLoad load;
+    const std::string name = localPath(path);
+    const FileBytes file = readRegularFile(name, true, largestSettingsRead, true);
     if (!file.bytes) {
         // A missing file is the defaults, without a word.
-        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
-            std::fprintf(stderr, "gravitix: %s: %s; the default settings are used\n", name.c_str(), file.problem.c_str());
-        return {};
+        if (file.missing && !QFileInfo(path).isSymLink())
+            return load;
+        load.unreadable = name + " cannot be read (" + file.problem + ")";
+        std::fprintf(stderr, "gravitix: %s; the default settings are used, and none are saved until it can be read\n",
+                     load.unreadable.c_str());
+        return load;
     }
-    SettingsRead read = readSettings(*file.bytes);
-    if (!read.problems.empty()) {
-        std::string all;
-        for (const std::string& problem : read.problems)
-            all += (all.empty() ? "" : ", ") + problem;
-        std::fprintf(stderr, "gravitix: %s: %s; the defaults are used there\n", name.c_str(), all.c_str());
+    SettingsRead read = readSettings(readPart(file));
+    load.settings = read.settings;
+    std::string told;
+    for (std::size_t n = 0; n < read.problems.size() && n < toldProblems; ++n)
+        told += (told.empty() ? "" : ", ") + read.problems[n];
+    const std::size_t more = read.unlisted + read.problems.size() - std::min(read.problems.size(), toldProblems);
+    if (more != 0)
+        told += " and " + std::to_string(more) + " more";
+    if (!told.empty())
+        told += "; the defaults are used there";
+    if (file.cut || read.keysCut) {
+        told += told.empty() ? "" : "; ";
+        told += file.cut ? "only its first " + std::to_string(largestSettingsRead >> 20) + " MiB is read"
+                         : "only its first " + std::to_string(mostSettingsKeys) + " keys are read";
     }
-    return read.settings;
+    if (!told.empty())
+        std::fprintf(stderr, "gravitix: %s: %s\n", name.c_str(), told.c_str());
+    return load;
 }
+
+Settings loadSettings(const QString& path) { return readSettingsFile(path).settings; }
 
 bool saveSettings(const QString& path, const Settings& before, const Settings& after)
 {
-    return updateFile(localPath(path), largestSettingsFile, [&](const std::optional<std::string>& old) {
-               return settingsBytes(old, before, after);
-           })
+    return updateFile(
+               localPath(path), largestSettingsRead,
+               [&](const FileBytes& old) -> std::optional<std::string> {
+                   // A file that is there but cannot be read is the player's to mend: a save
+                   // would lose every setting it holds.
+                   if (!old.bytes && !old.missing)
+                       return std::nullopt;
+                   return settingsBytes(old.bytes ? std::optional(readPart(old)) : std::nullopt, before, after);
+               },
+               true)
         .has_value();
 }
 

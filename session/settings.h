@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gravitix {
@@ -70,28 +71,43 @@ struct SettingField {
 const std::vector<SettingField>& settingFields();
 
 // What a settings file says: every setting it gives well, the defaults for the
-// rest, and what was wrong with it, one short phrase a fault.
+// rest, and what was wrong with it, one short phrase a fault. Every fault of a
+// known setting is listed; of lines that are no setting and keys the game does
+// not know, only the first few, the rest counted. Only the first few thousand
+// keys are read.
 struct SettingsRead {
     Settings settings;
     std::vector<std::string> problems;
+    std::size_t unlisted = 0;
+    // Keys beyond the ones read were there, and ignored.
+    bool keysCut = false;
 };
-SettingsRead readSettings(const std::string& bytes);
+SettingsRead readSettings(std::string_view bytes);
 
 // The file's bytes in Qt's INI format: what `old` holds, with the settings that
 // differ between `before` and `after` set to their values in `after`; keys the
-// game does not know are kept as they are.
-std::string settingsBytes(const std::optional<std::string>& old, const Settings& before, const Settings& after);
+// game does not know are kept as they are, as far as they were read.
+std::string settingsBytes(const std::optional<std::string_view>& old, const Settings& before, const Settings& after);
 
 // The settings file below the user's configuration folder.
 QString settingsPath(const QString& configHome);
 
 // Reads the file: a missing one gives the defaults without a word; a damaged or
-// hostile one (a pipe, a folder, a huge file, garbage) the defaults for what is
-// wrong, and one line on standard error. It never blocks.
+// hostile one (garbage, a huge file, of which only the first MiB is read) the
+// defaults for what is wrong, and one short line on standard error. A file
+// that is there but cannot be read (its mode, a pipe, a folder) gives the
+// defaults, one line saying that no setting is saved until it can be read,
+// and `unreadable` naming it and why. It never blocks.
+struct SettingsLoad {
+    Settings settings;
+    std::string unreadable;
+};
+SettingsLoad readSettingsFile(const QString& path);
 Settings loadSettings(const QString& path);
 
 // Saves the settings that changed from `before` to `after` on top of what the
 // file holds now, so that another copy's changes stay; false when not saved.
+// A file that is there but cannot be read is never replaced.
 bool saveSettings(const QString& path, const Settings& before, const Settings& after);
 
 } // namespace gravitix

@@ -28,6 +28,7 @@ QList<QCommandLineOption> gameOptions()
         {QStringLiteral("verify-table"), QStringLiteral("Replay the table's games and say whether each reaches its score.")},
         {QStringLiteral("export"), QStringLiteral("Write a recorded game to OUT as an animated GIF."), QStringLiteral("FILE")},
         {QStringLiteral("pace"), QStringLiteral("With --export: play it N times as fast (1 to 16)."), QStringLiteral("N")},
+        {QStringLiteral("force"), QStringLiteral("With --export: replace OUT when it is there.")},
         {QStringLiteral("settings"),
          QStringLiteral("Change the game's own settings (F2 in the game): key repeat, pause when left, games cut short.")},
     };
@@ -137,6 +138,9 @@ CommandLine readCommandLine(const QStringList& arguments)
         if (!exporting || !number || !(start.pace >= 1 && start.pace <= 16))
             return mistake(QStringLiteral("--pace needs --export and a number from 1 to 16."));
     }
+    start.force = parser.isSet(QStringLiteral("force"));
+    if (start.force && !exporting)
+        return mistake(QStringLiteral("--force needs --export."));
     if ((parser.isSet(QStringLiteral("replay")) || start.practice) && start.replay.isEmpty())
         return mistake(QStringLiteral("--replay needs a file."));
     return start;

@@ -29,6 +29,8 @@ struct CommandLine {
     QString exportFrom;
     QString exportTo;
     double pace = 1;
+    // --force, with --export: OUT is replaced when it is there.
+    bool force = false;
     // --settings: the game's own settings window, alone.
     bool settings = false;
 };

@@ -1,17 +1,14 @@
 #include "shell/export.h"
 
 #include "movie/gif.h"
+#include "session/exportfile.h"
 #include "session/safefile.h"
 #include "session/tape.h"
 #include "shell/frmgravitix.h"
 
-#include <QFile>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace gravitix {
@@ -37,9 +34,10 @@ std::vector<std::uint32_t> pixelsOf(const QImage& image)
 
 } // namespace
 
-int exportReplay(FrmGravitix& window, Reel reel, const QString& out, double pace)
+int exportReplay(FrmGravitix& window, const Session& session, Reel reel, const QString& out, double pace, bool replace)
 {
-    const std::string path = QFile::encodeName(out).toStdString();
+    const std::string path = localPath(out);
+    const QString recording = reel.file;
     window.startReplay(std::move(reel));
     window.show();
     QImage first = window.clientPicture();
@@ -64,8 +62,8 @@ int exportReplay(FrmGravitix& window, Reel reel, const QString& out, double pace
     }
     keep(window.replayTime());
     movie.addFrame(pixelsOf(window.clientPicture()), lastFrameCentiseconds);
-    if (!replaceFile(path, movie.bytes(), true)) {
-        std::fprintf(stderr, "gravitix: cannot write %s: %s\n", path.c_str(), std::strerror(errno != 0 ? errno : EIO));
+    if (const std::string problem = writeExport(session, recording, out, movie.bytes(), replace); !problem.empty()) {
+        std::fprintf(stderr, "gravitix: cannot write %s: %s\n", path.c_str(), problem.c_str());
         return 1;
     }
     return 0;

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int fileRole = Qt::UserRole;
 constexpr int placeRole = Qt::UserRole + 1;
+constexpr int playingRole = Qt::UserRole + 2;
 
 QString lengthText(std::int64_t ms)
 {
@@ -80,7 +81,9 @@ void FrmGames::showGames()
         item->setText(2, QString::number(game.pieces));
         item->setText(3, lengthText(game.lengthMs));
         QString table;
-        if (game.place != 0)
+        if (game.playing)
+            table = QStringLiteral("playing");
+        else if (game.place != 0)
             table = QStringLiteral("%1, %2").arg(game.place).arg(game.verified ? QStringLiteral("verified") : QStringLiteral("differs"));
         else if (game.practice)
             table = QStringLiteral("practice");
@@ -89,6 +92,7 @@ void FrmGames::showGames()
             item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
         item->setData(0, fileRole, game.file);
         item->setData(0, placeRole, game.place);
+        item->setData(0, playingRole, game.playing);
     }
     list->setCurrentItem(list->topLevelItem(0));
     choiceChanged();
@@ -105,8 +109,9 @@ void FrmGames::choiceChanged()
     const QTreeWidgetItem* item = list->currentItem();
     for (QPushButton* pushButton : {watchButton, practiceButton, exportButton})
         pushButton->setEnabled(item != nullptr);
-    // A game of the table stays: its score is checked against it.
-    deleteButton->setEnabled(item != nullptr && item->data(0, placeRole).toInt() == 0);
+    // A game of the table stays: its score is checked against it. A game in
+    // play stays too, in whichever copy of the game it is played.
+    deleteButton->setEnabled(item != nullptr && item->data(0, placeRole).toInt() == 0 && !item->data(0, playingRole).toBool());
 }
 
 void FrmGames::watchGame()
@@ -131,8 +136,12 @@ void FrmGames::exportGame()
                                                      nullptr, QFileDialog::DontUseNativeDialog);
     if (out.isEmpty())
         return;
+    // The dialog has asked whether a file already there is to be replaced.
+    QStringList options = {QStringLiteral("--export"), file, out};
+    if (QFileInfo::exists(out))
+        options.append(QStringLiteral("--force"));
     QProcess copy;
-    copy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--export"), file, out});
+    copy.start(QCoreApplication::applicationFilePath(), options);
     if (!copy.waitForFinished(-1) || copy.exitCode() != 0)
         showError(this, QStringLiteral("Can't export: %1").arg(QString::fromLocal8Bit(copy.readAllStandardError()).trimmed()));
 }
@@ -142,8 +151,8 @@ void FrmGames::deleteGame()
     const QString file = chosenFile();
     if (file.isEmpty() || !askQuestion(this, QStringLiteral("Do you want to delete this game?")))
         return;
-    if (!gravitix::deleteGame(session, file))
-        showError(this, QStringLiteral("Can't delete."));
+    if (const std::string problem = gravitix::deleteGame(session, file); !problem.empty())
+        showError(this, QStringLiteral("Can't delete: %1.").arg(QString::fromStdString(problem)));
     showGames();
 }
 

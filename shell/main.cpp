@@ -1,3 +1,4 @@
+#include "session/exportfile.h"
 #include "session/places.h"
 #include "session/session.h"
 #include "session/tape.h"
@@ -42,11 +43,16 @@ int exportRecording(int argc, char* argv[], gravitix::Session& session, const gr
         std::fprintf(stderr, "gravitix: %s\n", reel.problem.c_str());
         return reel.exitStatus;
     }
+    // Before the replay is drawn, which takes a while: a place it may not go is told at once.
+    if (const std::string refusal = gravitix::exportRefusal(session, reel.file, commandLine.exportTo, commandLine.force); !refusal.empty()) {
+        std::fprintf(stderr, "gravitix: cannot write %s: %s\n", QFile::encodeName(commandLine.exportTo).constData(), refusal.c_str());
+        return 1;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gravitix::FrmGravitix window(session);
     window.startUp();
-    return gravitix::exportReplay(window, std::move(reel), commandLine.exportTo, commandLine.pace);
+    return gravitix::exportReplay(window, session, std::move(reel), commandLine.exportTo, commandLine.pace, commandLine.force);
 }
 
 // A replay or a resumed game: the main window at once, without the welcome window.
@@ -107,6 +113,9 @@ int main(int argc, char* argv[])
         gravitix::showError(nullptr, QString::fromStdString("Gravitix cannot " + std::string(commandLine.resume ? "resume a game" : "show the replay") + ": " + reel.problem + "."));
         return reel.exitStatus;
     }
+    // Once a run, before any window: settings that cannot be read are not saved either.
+    if (!session.settingsProblem().empty())
+        gravitix::showError(nullptr, QString::fromStdString(session.settingsProblem()));
     if (commandLine.games) {
         gravitix::FrmGames games(session);
         games.showGames();
@@ -116,7 +125,8 @@ int main(int argc, char* argv[])
     if (commandLine.settings) {
         gravitix::FSettings settings(nullptr, [&session](const gravitix::Settings& chosen) {
             if (!session.saveSettings(chosen))
-                gravitix::showError(nullptr, QStringLiteral("Can't save."));
+                gravitix::showError(nullptr, session.settingsProblem().empty() ? QStringLiteral("Can't save.")
+                                                                               : QString::fromStdString(session.settingsProblem()));
         }, session.places().padsModule, [&session] {
             gravitix::FrmGames games(session);
             games.showGames();

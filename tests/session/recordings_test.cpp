@@ -1,14 +1,18 @@
 #include "session/recordings.h"
 
+#include "session/session.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <sys/time.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -35,6 +39,19 @@ protected:
     {
         QFile in(file);
         return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
+    }
+
+    // Gives each recording of the folder the time of its name as the time it
+    // was written, as the recorder would have; a name of no real time, the
+    // oldest time there is.
+    void writtenAtTheirNames() const
+    {
+        for (const QString& name : QDir(dir()).entryList({QStringLiteral("*.gxs")}, QDir::Files)) {
+            QDateTime named = QDateTime::fromString(name.left(15), QStringLiteral("yyyyMMdd-HHmmss"));
+            named.setTimeZone(QTimeZone::utc());
+            const struct timeval times[2] = {{named.isValid() ? named.toSecsSinceEpoch() : 0, 0}, {named.isValid() ? named.toSecsSinceEpoch() : 0, 0}};
+            EXPECT_EQ(::utimes(QFile::encodeName(dir() + QLatin1Char('/') + name).constData(), times), 0);
+        }
     }
 
     std::optional<QString> newestInterrupted() const
@@ -250,6 +267,98 @@ TEST_F(GamesFolder, ARecordingIsNeverWrittenThroughALink)
     EXPECT_EQ(read(outside), "seed 1\nnew\n");
 }
 
+// A hundred recordings named in the future, by a clock that ran ahead or by an
+// older version's local time, never cost the game just played: pruning after
+// each game keeps the newest by name, by the time each was written, and the
+// game just written, even when the clock that ran ahead wrote them too.
+TEST_F(GamesFolder, RecordingsNamedInTheFutureNeverCostTheGameJustPlayed)
+{
+    struct Case {
+        const char* what;
+        std::time_t writtenAt;
+        int gamesKept; // of the three played in a row
+    };
+    const Case cases[] = {
+        {"named ahead, written long ago", 1577836800 /* 2020 */, 3},
+        {"named and written ahead", 4102444800 /* 2100 */, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        const QString games = home.path() + QStringLiteral("/games");
+        QDir().mkpath(games);
+        for (int n = 0; n < 100; ++n) {
+            const QString file = games + QString::asprintf("/20990101-0000%02d-%03d.gxs", n / 60, n % 60);
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write("seed 1\nnew\n# end over\n");
+            out.close();
+            const struct timeval times[2] = {{c.writtenAt, 0}, {c.writtenAt, 0}};
+            ASSERT_EQ(::utimes(QFile::encodeName(file).constData(), times), 0);
+        }
+        Session session(Places{home.path() + QStringLiteral("/GRVX"), {}, {}, games, {}, {}});
+        session.start();
+        QStringList played;
+        for (int game = 0; game < 3; ++game) {
+            session.recorder().startGame(defaultPreferences(), 7);
+            session.recorder().record(scriptEvent(LineKind::newGame));
+            played << session.recorder().file();
+            session.endRecording(GameEnd::over);
+            EXPECT_TRUE(QFile::exists(played.back())) << "game " << game + 1 << " was pruned as it ended";
+        }
+        int kept = 0;
+        for (const QString& file : played)
+            kept += QFile::exists(file) ? 1 : 0;
+        EXPECT_EQ(kept, c.gamesKept);
+        EXPECT_EQ(session.recordings().games().size(), 100 + c.gamesKept);
+    }
+}
+
+// The folder's lock held elsewhere for longer than a link waits, as by a copy
+// pruning back to back: the link waits beside the table instead of being lost.
+// Its game is found from the table meanwhile and kept from pruning; the next
+// prune, or the next start of a copy, makes the link.
+TEST_F(GamesFolder, ALinkThatCannotBeMadeInTimeIsMadeLater)
+{
+    QStringList old;
+    for (int n = 0; n < 4; ++n)
+        old << write(QStringLiteral("2026121%1-100000-000.gxs").arg(n), "seed 1\nnew\n# end over\n");
+    const QString first = write(QStringLiteral("20261214-100000-000.gxs"), "seed 2\nnew\n# end over\n");
+    const QString second = write(QStringLiteral("20261215-100000-000.gxs"), "seed 3\nnew\n# end over\n");
+    PrefsFile table = defaultPrefsFile();
+    table.hiNames[1] = "Ann";
+    table.hiScores[1] = 900;
+    table.hiNames[2] = "Bob";
+    table.hiScores[2] = 800;
+    const QString links = dir() + QStringLiteral("/table-links");
+    const QString pending = dir() + QStringLiteral("/table-links-pending");
+    // The folder's lock, as another copy takes it.
+    const auto holdFolder = [this] {
+        const int fd = ::open(QFile::encodeName(dir()).constData(), O_RDONLY | O_DIRECTORY);
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+        return fd;
+    };
+
+    int held = holdFolder();
+    recordings.linkEntry(first, 900, "Ann");
+    EXPECT_EQ(recordings.recordingOf(900, "Ann"), first);
+    EXPECT_EQ(read(links), "");
+    ::close(held);
+    recordings.prune(table, 0);
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_FALSE(QFile::exists(old[0]));
+    EXPECT_EQ(read(links), "20261214-100000-000.gxs\t900\tAnn\n");
+    EXPECT_EQ(read(pending), "");
+
+    held = holdFolder();
+    recordings.linkEntry(second, 800, "Bob");
+    ::close(held);
+    Session session(Places{root.path() + QStringLiteral("/GRVX"), {}, {}, dir(), {}, {}});
+    session.start();
+    EXPECT_EQ(read(links), "20261214-100000-000.gxs\t900\tAnn\n20261215-100000-000.gxs\t800\tBob\n");
+    EXPECT_EQ(read(pending), "");
+}
+
 // Pruning deletes only what the recorder wrote: names of its own form that are
 // regular files, the oldest beyond the newest hundred; never a file of another
 // name, nor a link, nor what it points to. New recordings are named in UTC, so
@@ -272,6 +381,7 @@ TEST_F(GamesFolder, PruningDeletesOnlyTheRecordersOwnFiles)
     ASSERT_TRUE(QFile::link(outside, link));
     // Two games of the same millisecond: the second takes "-2".
     write(QStringLiteral("00000000-000000-002-2.gxs"), "new\n# end over\n");
+    writtenAtTheirNames();
 
     recordings.prune(defaultPrefsFile(), 100);
     QStringList left = QDir(dir()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);

@@ -4,6 +4,7 @@
 //   prefs S1 ... S16   the dialog's Save
 //   enter SCORE NAME   a top-ten entry under that name
 //   erase              Erase Hi Scores answered Yes
+//   settings           the settings window's OK with the landing shadow switched
 // and plays, through the session's Tape, answering "done" or why not:
 //   resume             --resume: the game cut short goes on, or the reason there is none
 //   new                the menu's New
@@ -12,13 +13,24 @@
 //   play               a whole game, drops and ticks, to its end; at a top-ten
 //                      score it says "name?" and enters the score under the
 //                      name of the next line; then answers "over SCORE"
+// and tells what a window would show:
+//   settings-problem   what the player is told of the settings file, or "none"
+// and looks after the games folder as the games window does:
+//   games              "N games, M playing": what the window lists
+//   delete             the window's Delete on its newest game: "deleted", or why not
+//   prune S N          prunes the folder to its newest N games, back to back
+//                      for S seconds, against the table on disk: "pruning"
+//                      first, then "pruned K times"
 #include "session/places.h"
+#include "session/prefsstore.h"
 #include "session/session.h"
 #include "engine/keycodes.h"
 #include "tests/session/headless_game.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -48,6 +60,13 @@ int main(int argc, char* argv[])
             saved = session.enterHighScore(score, QString::fromStdString(name)) == gravitix::Session::Entry::saved;
         } else if (command == "erase") {
             saved = session.eraseHighScores();
+        } else if (command == "settings") {
+            gravitix::Settings changed = session.settings();
+            changed.landingShadow = !changed.landingShadow;
+            saved = session.saveSettings(changed);
+        } else if (command == "settings-problem") {
+            std::cout << (session.settingsProblem().empty() ? "none" : session.settingsProblem()) << std::endl;
+            continue;
         } else if (command == "resume") {
             const gravitix::Reel reel = gravitix::findInterruptedGame(session);
             const std::string problem = reel.problem.empty() ? game.tape.resume(reel) : reel.problem;
@@ -77,6 +96,28 @@ int main(int argc, char* argv[])
                     game.tape.input(gravitix::scriptEvent(gravitix::LineKind::tick));
             }
             std::cout << "over " << game.state().score << std::endl;
+            continue;
+        } else if (command == "games") {
+            const std::vector<gravitix::GameSummary> games = gravitix::listGames(session);
+            const auto playing = std::count_if(games.begin(), games.end(), [](const gravitix::GameSummary& game) { return game.playing; });
+            std::cout << games.size() << " games, " << playing << " playing" << std::endl;
+            continue;
+        } else if (command == "prune") {
+            int seconds = 0;
+            int newest = 0;
+            words >> seconds >> newest;
+            std::cout << "pruning" << std::endl;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+            long times = 0;
+            for (; std::chrono::steady_clock::now() < until; ++times)
+                session.recordings().prune([&] { return gravitix::loadPreferencesFile(session.places().dataDir).value_or(gravitix::defaultPrefsFile()); },
+                                           newest);
+            std::cout << "pruned " << times << " times" << std::endl;
+            continue;
+        } else if (command == "delete") {
+            const std::vector<gravitix::GameSummary> games = gravitix::listGames(session);
+            const std::string problem = games.empty() ? "no game" : gravitix::deleteGame(session, games.front().file);
+            std::cout << (problem.empty() ? "deleted" : problem) << std::endl;
             continue;
         } else {
             std::cout << "unknown" << std::endl;

@@ -1,5 +1,8 @@
 #include "session/settings.h"
 
+#include "session/safefile.h"
+#include "tests/session/copy.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <ctime>
@@ -151,13 +155,15 @@ TEST(Settings, APadMappingIsSavedByNameAndMended)
     EXPECT_EQ(qt.value(QStringLiteral("Gamepad/Start")).toString(), QStringLiteral("none"));
 }
 
-// Something other than a small regular file is not read (at once: a pipe would
-// otherwise wait for a writer) and is told in one line.
+// Something other than a regular file is not read (at once: a pipe would
+// otherwise wait for a writer), a huge one only in its first MiB, and either
+// is told in one line.
 TEST(Settings, AHostileFileGivesTheDefaultsInOneLine)
 {
     const struct {
         const char* what;
         void (*make)(const ConfigHome&);
+        int sideDelay = 170;
     } cases[] = {
         {"pipe", [](const ConfigHome& home) {
              QDir().mkpath(QFileInfo(home.file()).path());
@@ -167,7 +173,7 @@ TEST(Settings, AHostileFileGivesTheDefaultsInOneLine)
         {"huge", [](const ConfigHome& home) {
              home.write("[Controls]\nSideDelay=5\n");
              ASSERT_EQ(::truncate(QFile::encodeName(home.file()).constData(), 3LL << 20), 0);
-         }},
+         }, 5},
         {"damaged", [](const ConfigHome& home) { home.write("[Controls]\nSideDelay=lots\nOops\n"); }},
         {"pad buttons", [](const ConfigHome& home) { home.write("[Gamepad]\nDrop=X\nStart=Banana\nLeft=DpadUp\n"); }},
     };
@@ -178,7 +184,9 @@ TEST(Settings, AHostileFileGivesTheDefaultsInOneLine)
         testing::internal::CaptureStderr();
         const Settings settings = loadSettings(home.file());
         const std::string told = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(settings, Settings{});
+        Settings expected;
+        expected.sideDelay = c.sideDelay;
+        EXPECT_EQ(settings, expected);
         EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
         EXPECT_NE(told.find("settings.ini"), std::string::npos) << told;
     }
@@ -186,6 +194,163 @@ TEST(Settings, AHostileFileGivesTheDefaultsInOneLine)
     testing::internal::CaptureStderr();
     EXPECT_EQ(loadSettings(missing.file()), Settings{});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A file `size` bytes long that ends in the Controls section's `last` lines,
+// comment lines before them.
+std::string paddedTo(std::size_t size, const std::string& last)
+{
+    const std::string tail = "[Controls]\n" + last;
+    std::string bytes;
+    while (bytes.size() + tail.size() + 200 < size)
+        bytes += '#' + std::string(98, 'x') + '\n';
+    bytes += '#' + std::string(size - bytes.size() - tail.size() - 2, 'x') + '\n';
+    return bytes + tail;
+}
+
+std::string junkKeys(int count)
+{
+    std::string bytes = "[Junk]\n";
+    for (int n = 0; n < count; ++n)
+        bytes += "k" + std::to_string(n) + "=1\n";
+    return bytes;
+}
+
+// Reading stops at 1 MiB and at 4096 keys, whatever the file's size, so that a
+// hostile file costs as little as a full one; what lies beyond is ignored and
+// told, with every other fault, in one short line.
+TEST(Settings, ReadingStopsAtItsBoundsInOneShortLine)
+{
+    const std::string oneMiB = "only its first 1 MiB is read";
+    const std::string keys = "only its first 4096 keys are read";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        off_t sparseSize; // grown to this size with a hole when not 0
+        int sideDelay;
+        std::string cut;  // what the line says was not read, if anything
+        std::string more; // how it counts what it does not list
+    };
+    const Case cases[] = {
+        {"1 MiB to its last line", paddedTo(1 << 20, "SideDelay=5\n"), 0, 5, "", ""},
+        {"a byte more", paddedTo((1 << 20) + 1, "SideDelay=5\n"), 0, 170, oneMiB, ""},
+        {"4096 keys, the last a setting", junkKeys(4095) + "[Controls]\nSideDelay=5\n", 0, 5, "", "and 4092 more"},
+        {"a key more", junkKeys(4096) + "[Controls]\nSideDelay=5\n", 0, 170, keys, "and 4093 more"},
+        {"90,000 keys", junkKeys(90000) + "[Controls]\nSideDelay=5\n", 0, 170, keys, "and 4093 more"},
+        {"400,000 lines that are no setting", [] {
+             std::string lines;
+             for (int n = 0; n < 400000; ++n)
+                 lines += "x\n";
+             return lines + "[Controls]\nSideDelay=5\n";
+         }(), 0, 5, "", "and 399997 more"},
+        {"a hole of 4 GiB", "[Controls]\nSideDelay=5\n", off_t{4} << 30, 5, oneMiB, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ConfigHome home;
+        home.write(c.bytes);
+        if (c.sparseSize != 0) {
+            ASSERT_EQ(::truncate(QFile::encodeName(home.file()).constData(), c.sparseSize), 0);
+        }
+        testing::internal::CaptureStderr();
+        const Settings settings = loadSettings(home.file());
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(settings.sideDelay, c.sideDelay);
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), c.cut.empty() && c.more.empty() ? 0 : 1) << told;
+        EXPECT_LT(told.size(), 300U) << told;
+        EXPECT_EQ(told.find("only its first") != std::string::npos, !c.cut.empty()) << told;
+        if (!c.cut.empty()) {
+            EXPECT_NE(told.find(c.cut), std::string::npos) << told;
+        }
+        if (!c.more.empty()) {
+            EXPECT_NE(told.find(c.more), std::string::npos) << told;
+        }
+    }
+}
+
+// A save gives the file a mode its owner can read: the old one's when it
+// could, the usual 0644 when it could not (a file saved unreadable would stay
+// so at every start). Unreadable to its owner, a file is not saved at all;
+// run as root, the owner can read any file, and it is saved with 0644.
+TEST(Settings, ASavedFileIsReadableByItsOwner)
+{
+    const mode_t mask = ::umask(022);
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        mode_t before;
+        mode_t after;
+    };
+    const mode_t unreadableAfter[] = {0200, 0000};
+    const Case cases[] = {{0600, 0600}, {0640, 0640}, {0444, 0444}, {0200, root ? 0644U : unreadableAfter[0]},
+                          {0000, root ? 0644U : unreadableAfter[1]}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before));
+        const ConfigHome home;
+        home.write("[Look]\nSize=1\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(home.file()).constData(), c.before), 0);
+        const Settings start = loadSettings(home.file());
+        Settings changed = start;
+        changed.landingShadow = true;
+        EXPECT_EQ(saveSettings(home.file(), start, changed), root || (c.before & S_IRUSR) != 0);
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(home.file()).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.after);
+    }
+    ::umask(mask);
+}
+
+// In a copy's process before it starts: run as root, to whom every file is
+// readable, the copy is another user than the file's owner.
+void asAnotherUser()
+{
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        ::_exit(126);
+}
+
+// A settings file its player cannot read (mode 000) is never replaced: a real
+// copy of the game plays with the defaults, tells once which file it cannot
+// read and that it saves nothing into it, and the file keeps every byte and
+// its mode. Mended, the file is saved again with all it held.
+TEST(Settings, AnUnreadableFileIsNeverReplaced)
+{
+    const QTemporaryDir home;
+    const QString file = settingsPath(home.path());
+    const std::string path = localPath(file);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    const std::string held = "[Look]\nSize=1\n\n[Mine]\nKeep=yes\n";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(held.data(), static_cast<qint64>(held.size()));
+    }
+    // Whoever the copy runs as may write the folders: only the file's mode is in its way.
+    for (const QString& folder : {home.path(), QFileInfo(file).path()})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0000), 0);
+    {
+        Copy copy(home.path(), asAnotherUser);
+        const std::string problem = copy.ask("settings-problem");
+        EXPECT_NE(problem.find(path + " cannot be read (Permission denied)"), std::string::npos) << problem;
+        EXPECT_NE(problem.find("saves none until the file can be read"), std::string::npos) << problem;
+        EXPECT_EQ(copy.ask("settings"), "not saved");
+        const std::string said = copy.finish();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0U);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(readRegularFile(path, false).bytes, held);
+
+    {
+        Copy copy(home.path(), asAnotherUser);
+        EXPECT_EQ(copy.ask("settings-problem"), "none");
+        EXPECT_EQ(copy.ask("settings"), "saved");
+    }
+    const std::string saved = readRegularFile(path, false).bytes.value_or("");
+    for (const char* line : {"Size=1\n", "[Mine]\nKeep=yes\n", "LandingShadow=true\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << saved;
 }
 
 // Two copies of the game each change one setting: both changes stay, and so do

@@ -1,8 +1,10 @@
 #include "prefs/prefsfile.h"
 #include "session/places.h"
 #include "session/prefsstore.h"
+#include "session/rehearsal.h"
 #include "session/session.h"
 #include "session/tape.h"
+#include "tests/session/copy.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,56 +16,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 namespace gravitix {
 namespace {
-
-// One running copy of the game's session, with its configuration in the given folder.
-class Copy {
-public:
-    explicit Copy(const QString& configHome)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-        // Recorded games go beside it, never into the real home.
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), configHome + QStringLiteral("/share"));
-        environment.insert(QStringLiteral("HOME"), configHome);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(GRAVITIX_SESSION_DRIVER), QStringList());
-        EXPECT_EQ(answer(), "started");
-    }
-    ~Copy()
-    {
-        process.closeWriteChannel();
-        if (!process.waitForFinished(30000))
-            process.kill();
-    }
-    Copy(const Copy&) = delete;
-    Copy& operator=(const Copy&) = delete;
-
-    void send(const std::string& line) { process.write((line + '\n').c_str()); }
-    std::string ask(const std::string& line)
-    {
-        send(line);
-        return answer();
-    }
-
-    // Waits for the copy's next line, as long as it takes.
-    std::string answer()
-    {
-        while (!process.canReadLine()) {
-            if (process.state() == QProcess::NotRunning || !process.waitForReadyRead(-1))
-                return "copy ended: " + process.readAllStandardError().toStdString();
-        }
-        return process.readLine().trimmed().toStdString();
-    }
-
-private:
-    QProcess process;
-};
 
 std::string prefsLine(const Preferences& prefs)
 {
@@ -179,6 +138,71 @@ TEST(TwoCopies, OnlyOneGoesOnWithAGameCutShort)
         EXPECT_TRUE(std::regex_match(after.substr(cut.size()), std::regex("at [0-9]+\npause\nat [0-9]+\nkey 39\n")))
             << after.substr(cut.size());
     }
+}
+
+// One copy plays while another, as its games window, lists and deletes: the
+// game in play is marked as such and its Delete refused, by the lock the
+// player's copy holds on the recording. When the player's copy is gone
+// without its game's end, as in a crash, the game is there to resume and
+// replays; only then does the Delete go through.
+TEST(TwoCopies, TheGameOneCopyPlaysIsNotDeletedByTheOther)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    std::optional<Copy> player(std::in_place, home.path());
+    Copy other(home.path());
+    ASSERT_EQ(player->ask("new"), "done");
+    for (const char* key : {"key 37", "key 32", "key 39", "key 32"})
+        ASSERT_EQ(player->ask(key), "done");
+
+    EXPECT_EQ(other.ask("games"), "1 games, 1 playing");
+    EXPECT_EQ(other.ask("delete"), "the game is being played");
+    const QString games = home.path() + QStringLiteral("/share/gravitix/games");
+    const QStringList left = QDir(games).entryList({QStringLiteral("*.gxs")}, QDir::Files);
+    ASSERT_EQ(left.size(), 1);
+    const QString file = games + QLatin1Char('/') + left.front();
+
+    player.reset();
+    const ScriptFile script = readScriptFile(file);
+    ASSERT_EQ(script.problem, "");
+    Rehearsal replayed;
+    EXPECT_TRUE(replayed.leavesGameRunning(script.lines));
+    EXPECT_EQ(replayed.state().pieceStats[0], 3);
+    Session session(Places{home.path() + QStringLiteral("/GRVX"), QString(), QString(), games, QString(), QString()});
+    session.start();
+    EXPECT_EQ(findInterruptedGame(session).file, file);
+
+    EXPECT_EQ(other.ask("games"), "1 games, 0 playing");
+    EXPECT_EQ(other.ask("delete"), "deleted");
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+// One copy prunes the folder back to back, keeping no game but the table's,
+// while another plays games into the table: however long the pruner holds the
+// folder, every place ends tied to the recording that reaches its score.
+TEST(TwoCopies, EveryPlaceStaysLinkedWhileAnotherCopyPrunesBackToBack)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString games = home.path() + QStringLiteral("/share/gravitix/games");
+    ASSERT_TRUE(QDir().mkpath(games));
+    Copy pruner(home.path());
+    Copy player(home.path());
+    ASSERT_EQ(pruner.ask("prune 5 0"), "pruning");
+    for (int game = 0; game < 3; ++game) {
+        player.send("play");
+        ASSERT_EQ(player.answer(), "name?");
+        player.send("P" + std::to_string(game));
+        EXPECT_TRUE(player.answer().starts_with("over ")) << "game " << game + 1 << " did not end";
+    }
+    EXPECT_TRUE(pruner.answer().starts_with("pruned ")) << "the pruner did not finish";
+
+    Session session(Places{home.path() + QStringLiteral("/GRVX"), QString(), QString(), games, QString(), QString()});
+    session.start();
+    const std::vector<TableCheck> table = verifyTable(session);
+    ASSERT_EQ(table.size(), 3U);
+    for (const TableCheck& place : table)
+        EXPECT_EQ(place.verdict, TableCheck::Verdict::verified) << "place " << place.place << " (" << place.name << ")";
 }
 
 // Five copies ending their games at the same moment, in a folder already past

@@ -56,6 +56,7 @@ TEST(CommandLine, HelpListsEveryOptionWithItsShortForm)
                              "\n      --games          Show the recorded games, to watch, take over, export or delete.\n",
                              "\n      --verify-table   Replay the table's games and say whether each reaches its score.\n",
                              "\n      --export FILE    Write a recorded game to OUT as an animated GIF.\n",
+                             "\n      --force          With --export: replace OUT when it is there.\n",
                              "\n      --settings       Change the game's own settings (F2 in the game)"})
         EXPECT_TRUE(help.contains(QString::fromLatin1(line))) << help.toStdString();
 }
@@ -108,6 +109,7 @@ TEST(CommandLine, AMistakeIsOneLineAndStatusTwo)
         {"gravitix --replay best --resume", "gravitix: --replay, --practice, --resume, --games, --settings, --verify-table and --export cannot go together. Try 'gravitix --help'.\n"},
         {"gravitix --verify-table --resume", "gravitix: --replay, --practice, --resume, --games, --settings, --verify-table and --export cannot go together. Try 'gravitix --help'.\n"},
         {"gravitix --settings --resume", "gravitix: --replay, --practice, --resume, --games, --settings, --verify-table and --export cannot go together. Try 'gravitix --help'.\n"},
+        {"gravitix --force", "gravitix: --force needs --export. Try 'gravitix --help'.\n"},
         {"gravitix --replay=x --settings", "gravitix: --replay, --practice, --resume, --games, --settings, --verify-table and --export cannot go together. Try 'gravitix --help'.\n"},
     };
     for (const Case& c : cases) {

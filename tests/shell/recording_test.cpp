@@ -277,6 +277,30 @@ TEST(Games, TheWindowListsTheGamesAndDeletesOneOutOfTheTable)
     EXPECT_EQ(opened, 1);
 }
 
+// F3 over a running game: its recording is listed first and marked as in
+// play, and neither the window's Delete nor the catalogue below it removes it.
+TEST(Games, TheGameInPlayIsMarkedAndNotDeleted)
+{
+    GameWindow window;
+    applyDefaults(window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_Space);
+    ASSERT_TRUE(window.session().recorder().recording());
+    const QString file = window.session().recorder().file();
+
+    FrmGames games(window.session());
+    games.showGames();
+    auto* list = games.findChild<QTreeWidget*>(QStringLiteral("GamesList"));
+    ASSERT_GE(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+    EXPECT_EQ(list->topLevelItem(0)->text(4).toStdString(), "playing");
+    EXPECT_FALSE(games.findChild<QPushButton*>(QStringLiteral("GDelete"))->isEnabled());
+    EXPECT_EQ(deleteGame(window.session(), file), "the game is being played");
+    EXPECT_TRUE(QFile::exists(file));
+}
+
 // A replayed game plays as the recording says, whatever the player's preferences
 // and whatever the menus try: the same board as the headless driver's, and
 // nothing of it saved.
