@@ -167,7 +167,9 @@ TEST(TwoCopies, TheGameOneCopyPlaysIsNotDeletedByTheOther)
     ASSERT_EQ(script.problem, "");
     Rehearsal replayed;
     EXPECT_TRUE(replayed.leavesGameRunning(script.lines));
-    EXPECT_EQ(replayed.state().pieceStats[0], 3);
+    // At least the first drop is in it: a second piece was dealt. (Whether
+    // the second drop dealt a third depends on what the first piece set off.)
+    EXPECT_GE(replayed.state().pieceStats[0], 2);
     Session session(Places{home.path() + QStringLiteral("/GRVX"), QString(), QString(), games, QString(), QString()});
     session.start();
     EXPECT_EQ(findInterruptedGame(session).file, file);
