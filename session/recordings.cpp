@@ -297,13 +297,6 @@ std::string Recordings::remove(const QString& file) const
     return {};
 }
 
-QStringList Recordings::interruptedGames() const
-{
-    QStringList games = unendedGames();
-    games.removeIf(beingWritten);
-    return games;
-}
-
 QStringList Recordings::unendedGames() const
 {
     QStringList games;

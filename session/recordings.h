@@ -47,9 +47,6 @@ public:
 
     const QString& gamesDir() const { return folder; }
 
-    // The recordings without an end line that no running copy of the game is
-    // still writing, newest first: the games that may have been cut short.
-    QStringList interruptedGames() const;
     // The recordings without an end line, newest first, those a copy writes included.
     QStringList unendedGames() const;
     // Every recording of the folder, newest first.

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -53,7 +52,6 @@ FrmGames::FrmGames(Session& session, QWidget* parent)
     list->setAllColumnsShowFocus(true);
     list->setHeaderLabels({QStringLiteral("Started"), QStringLiteral("Score"), QStringLiteral("Pieces"), QStringLiteral("Length"),
                            QStringLiteral("Table")});
-    list->header()->setStretchLastSection(true);
     list->setColumnWidth(0, pixels(1950));
     for (int column = 1; column <= 3; ++column)
         list->setColumnWidth(column, pixels(1050));

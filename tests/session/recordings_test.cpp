@@ -56,8 +56,11 @@ protected:
 
     std::optional<QString> newestInterrupted() const
     {
-        const QStringList games = recordings.interruptedGames();
-        return games.empty() ? std::nullopt : std::optional(games.front());
+        // The newest recording without an end that no copy holds.
+        for (const QString& file : recordings.unendedGames())
+            if (!recordings.claim(file).heldElsewhere)
+                return file;
+        return std::nullopt;
     }
 
     QTemporaryDir root;
