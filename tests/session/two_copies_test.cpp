@@ -165,9 +165,12 @@ TEST(TwoCopies, TheGameOneCopyPlaysIsNotDeletedByTheOther)
     player.reset();
     const ScriptFile script = readScriptFile(file);
     ASSERT_EQ(script.problem, "");
-    Rehearsal replayed;
-    EXPECT_TRUE(replayed.leavesGameRunning(script.lines));
-    EXPECT_EQ(replayed.state().pieceStats[0], 3);
+    // Every key the player pressed is there, and the game replays to them all, still running.
+    long keys = 0;
+    for (std::size_t n = 0; n < script.lines.size(); ++n)
+        keys += script.lines.kind(n) == LineKind::key ? 1 : 0;
+    EXPECT_EQ(keys, 4);
+    EXPECT_TRUE(Rehearsal().leavesGameRunning(script.lines));
     Session session(Places{home.path() + QStringLiteral("/GRVX"), QString(), QString(), games, QString(), QString()});
     session.start();
     EXPECT_EQ(findInterruptedGame(session).file, file);
