@@ -165,11 +165,12 @@ TEST(TwoCopies, TheGameOneCopyPlaysIsNotDeletedByTheOther)
     player.reset();
     const ScriptFile script = readScriptFile(file);
     ASSERT_EQ(script.problem, "");
-    Rehearsal replayed;
-    EXPECT_TRUE(replayed.leavesGameRunning(script.lines));
-    // At least the first drop is in it: a second piece was dealt. (Whether
-    // the second drop dealt a third depends on what the first piece set off.)
-    EXPECT_GE(replayed.state().pieceStats[0], 2);
+    // Every key the player pressed is there, and the game replays to them all, still running.
+    long keys = 0;
+    for (std::size_t n = 0; n < script.lines.size(); ++n)
+        keys += script.lines.kind(n) == LineKind::key ? 1 : 0;
+    EXPECT_EQ(keys, 4);
+    EXPECT_TRUE(Rehearsal().leavesGameRunning(script.lines));
     Session session(Places{home.path() + QStringLiteral("/GRVX"), QString(), QString(), games, QString(), QString()});
     session.start();
     EXPECT_EQ(findInterruptedGame(session).file, file);

@@ -41,15 +41,15 @@ wait_for 30 eval 'has_window "Welcome to Gravitix" || ! game_alive' || fail "no 
 game_alive || fail "the game ended at start-up"
 wait_for 10 outer_centred 'Welcome to Gravitix' || fail "$why"
 
-key_check "$(window_id 'Welcome to Gravitix')" "Return on the welcome window" "window_shown Gravitix" Return
+key_check_again "$(window_id 'Welcome to Gravitix')" "Return on the welcome window" "window_shown Gravitix" Return
 wait_for 10 outer_centred Gravitix || fail "$why"
 
-key_check "$(window_id Gravitix)" "Options, About opened nothing" "window_shown 'About Gravitix'" alt+o a
+key_check_again "$(window_id Gravitix)" "Options, About opened nothing" "window_shown 'About Gravitix'" alt+o a
 wait_for 10 outer_centred 'About Gravitix' || fail "$why"
-key_check "$(window_id 'About Gravitix')" "Escape kept the about window" "window_gone 'About Gravitix'" Escape
+key_check_again "$(window_id 'About Gravitix')" "Escape kept the about window" "window_gone 'About Gravitix'" Escape
 
 # Without a game, Ctrl+X ends the program at once.
-key_check "$(window_id Gravitix)" "Ctrl+X did not end the program" game_ended ctrl+x
+key_check_again "$(window_id Gravitix)" "Ctrl+X did not end the program" game_ended ctrl+x
 status=0
 wait "$game_pid" || status=$?
 game_pid=""

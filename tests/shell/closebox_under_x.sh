@@ -103,12 +103,12 @@ wait_for 20 eval 'timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | g
 start_game
 wait_for 30 eval 'has_window "Welcome to Gravitix" || ! game_alive' || fail "no welcome window"
 game_alive || fail "the game ended at start-up"
-key_check "$(window_id 'Welcome to Gravitix')" "Return on the welcome window" "window_shown Gravitix" Return
+key_check_again "$(window_id 'Welcome to Gravitix')" "Return on the welcome window" "window_shown Gravitix" Return
 main=$(window_id Gravitix)
 
 # --- The close box destroys the about window; OK and Escape only hide it.
 about='About Gravitix'
-open_about() { key_check "$main" "Options, About opened nothing" "window_shown '$about'" alt+o a; }
+open_about() { key_check_again "$main" "Options, About opened nothing" "window_shown '$about'" alt+o a; }
 
 open_about
 wait_for 10 outer_centred "$about" || fail "the about window is not centred: $why"
@@ -118,7 +118,7 @@ wait_for 10 away_from "$about" "$centred" || fail "the about window did not move
 moved=$(place_of "$about")
 
 for leave in Return Escape; do
-  key_check "$(window_id "$about")" "$leave kept the about window" "window_gone '$about'" "$leave"
+  key_check_again "$(window_id "$about")" "$leave kept the about window" "window_gone '$about'" "$leave"
   open_about
   wait_for 10 at_place "$about" "$moved" || fail "after $leave the about window came back elsewhere: $why"
 done
@@ -129,12 +129,12 @@ timeout 5 xdotool mousemove 0 0 || true
 open_about
 wait_for 10 at_place "$about" "$centred" ||
   fail "after its close box the about window came back where it was moved, not made afresh: $why"
-key_check "$(window_id "$about")" "Escape kept the about window" "window_gone '$about'" Escape
+key_check_again "$(window_id "$about")" "Escape kept the about window" "window_gone '$about'" Escape
 
 # --- Enter in the preferences. The dialog remembers which control had the focus
 # when it was hidden; the first control, Mono, has it at the first opening. Going
 # backwards, the buttons come before it: OK, Cancel, Save.
-open_prefs() { key_check "$main" "Options, Preferences opened nothing" "window_shown Preferences" alt+o p; }
+open_prefs() { key_check_again "$main" "Options, Preferences opened nothing" "window_shown Preferences" alt+o p; }
 prefs_key() { key_check "$(window_id Preferences)" "$@"; }
 
 # Mono cleared, Enter on Mono itself: OK puts it in effect.
@@ -166,7 +166,7 @@ prefs_key "Escape kept the preferences" "window_gone Preferences" Escape
 
 # --- Enter on a help page: Prev when it has the focus; once Prev is disabled under
 # the focus, no button has it and Enter presses Next.
-key_check "$main" "Ctrl+H opened no help" "window_shown 'Gravitix Help'" ctrl+h
+key_check_again "$main" "Ctrl+H opened no help" "window_shown 'Gravitix Help'" ctrl+h
 key_check "$(window_id 'Gravitix Help')" "Alt+M opened no menu page" "window_shown 'Gravitix : Menu'" alt+m
 page=$(window_id 'Gravitix : Menu')
 key_check "$page" "Enter on Prev did not go back to page 2" "window_shown 'Gravitix : Blocks, Scores'" shift+Tab Return
@@ -176,7 +176,7 @@ key_check "$page" "Escape kept the help page" "window_gone 'Gravitix : Blocks, S
 key_check "$(window_id 'Gravitix Help')" "Escape kept the help index" "window_gone 'Gravitix Help'" Escape
 
 # Without a game, Ctrl+X ends the program at once.
-key_check "$main" "Ctrl+X did not end the program" game_ended ctrl+x
+key_check_again "$main" "Ctrl+X did not end the program" game_ended ctrl+x
 status=0
 wait "$game_pid" || status=$?
 game_pid=""

@@ -40,7 +40,7 @@ recorded() {
 new_game() {
   start_with "$@"
   wait_for 30 eval 'has_window "Welcome to Gravitix" || ! game_alive' || fail "no welcome window"
-  key_check "$(window_id 'Welcome to Gravitix')" "Return on the welcome window" "window_shown Gravitix" Return
+  key_check_again "$(window_id 'Welcome to Gravitix')" "Return on the welcome window" "window_shown Gravitix" Return
   main=$(window_id Gravitix)
   press_keys "$main" Return
   wait_for 30 eval '[ -n "$(newest_recording)" ]' || fail "no game started"

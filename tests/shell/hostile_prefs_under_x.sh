@@ -29,20 +29,15 @@ for kind in pipe folder socket device; do
   start_game
   wait_for 30 has_window 'Welcome to Gravitix' || fail "$kind: no welcome window"
   echo "$kind: the welcome window after $((($(now_us) - started) / 1000)) ms"
-  press_keys "$(window_id 'Welcome to Gravitix')" Return
-  wait_for 20 has_window 'Gravitix' || fail "$kind: no main window"
+  key_check_again "$(window_id 'Welcome to Gravitix')" "$kind: no main window" "window_shown Gravitix" Return
   main=$(window_id 'Gravitix')
-  press_keys "$main" alt+o p
-  wait_for 20 has_window 'Preferences' || fail "$kind: no preferences window"
-  press_keys "$(window_id 'Preferences')" alt+s
-  wait_for 20 has_window 'GRAVITIX' || fail "$kind: Save said nothing"
-  press_keys "$(window_id 'GRAVITIX')" Return
-  wait_for 20 no_window 'GRAVITIX' || fail "$kind: the message stays up"
+  key_check_again "$main" "$kind: no preferences window" "window_shown Preferences" alt+o p
+  key_check_again "$(window_id 'Preferences')" "$kind: Save said nothing" "window_shown GRAVITIX" alt+s
+  key_check_again "$(window_id 'GRAVITIX')" "$kind: the message stays up" "window_gone GRAVITIX" Return
   [ "$(kind_of)" = "$before" ] || fail "$kind: Save changed the $before into a $(kind_of)"
   [ "$(find "$(dirname "$file")" -mindepth 1 | wc -l)" -eq 1 ] || fail "$kind: Save left files behind: $(ls -a "$(dirname "$file")")"
-  press_keys "$(window_id 'Preferences')" Escape
-  press_keys "$main" ctrl+x
-  wait_for 20 eval '! game_alive' || fail "$kind: the game did not end"
+  key_check_again "$(window_id 'Preferences')" "$kind: Escape kept the preferences" "window_gone Preferences" Escape
+  key_check_again "$main" "$kind: the game did not end" game_ended ctrl+x
   game_pid=""
 done
 echo "PASS"

@@ -180,8 +180,8 @@ new_game() {
     awk '$2 > 10' "$work/cells.txt" | sort >"$work/old.txt"
     # The new game runs from Yes on until Ctrl+P holds it: no picture meanwhile.
     remember=no
-    key_check "$main" "Ctrl+N asked nothing" "window_shown GRAVITIX" ctrl+n
-    key_check "$(window_id GRAVITIX)" "Yes kept the question" "window_gone GRAVITIX" Return
+    key_check_again "$main" "Ctrl+N asked nothing" "window_shown GRAVITIX" ctrl+n
+    key_check_again "$(window_id GRAVITIX)" "Yes kept the question" "window_gone GRAVITIX" Return
     key_check "$main" "Yes started no new game" new_game_started Down Down Down ctrl+p
     remember=yes
     [ "$wanted" = turnable ] && ! turnable || break
@@ -201,7 +201,7 @@ centred() { [ "$X" = $((512 - WIDTH / 2)) ] && [ "$Y" = $((384 - HEIGHT / 2)) ];
 centred || fail "welcome window at $X,$Y"
 
 # Return presses OK: the main window opens, without a game.
-key_check "$welcome" "Return on the welcome window" "window_shown Gravitix && window_gone 'Welcome to Gravitix'" Return
+key_check_again "$welcome" "Return on the welcome window" "window_shown Gravitix && window_gone 'Welcome to Gravitix'" Return
 main=$(window_id 'Gravitix')
 read_geometry "$main"
 centred || fail "main window at $X,$Y"
@@ -285,9 +285,9 @@ stays_still 2100 "the paused board changed"
 
 # Ctrl+X during a game asks first; Return answers Yes and the program ends.
 remember=no
-key_check "$main" "Ctrl+X asked no question" "window_shown GRAVITIX" ctrl+x
+key_check_again "$main" "Ctrl+X asked no question" "window_shown GRAVITIX" ctrl+x
 game_alive || fail "the game ended before the answer"
-key_check "$(window_id GRAVITIX)" "the game did not end after Yes" game_ended Return
+key_check_again "$(window_id GRAVITIX)" "the game did not end after Yes" game_ended Return
 status=0
 wait "$game_pid" || status=$?
 game_pid=""

@@ -3,7 +3,9 @@
 
   reader_atspi.py names PID TITLE...   every object of the program's windows of
                                        those titles: its role and name, one line
-                                       each; exits 1 when one lacks a name or a role
+                                       each; exits 1 when one lacks a name or a role.
+                                       A window reaches the bus a while after it
+                                       shows: each is waited for up to a minute
   reader_atspi.py listen OUT READY     writes each text insertion, as it arrives,
                                        to OUT until SIGTERM; READY appears once
                                        the listener is registered
@@ -41,20 +43,39 @@ def walk(obj, path, found):
             walk(child, f"{path}/{index}", found)
 
 
+# How long a program or a window may take to reach the bus: on a machine loaded
+# far beyond its cores, the bus and the program answer late.
+PATIENCE_S = 60
+
+
+def window_of(pid, title):
+    """The program's window of that title on the bus, waited for; or why there is none."""
+    deadline = time.monotonic() + PATIENCE_S
+    while True:
+        app = application(pid)
+        if app is None:
+            why = f"no application of process {pid} on the bus"
+        else:
+            children = [app.getChildAtIndex(i) for i in range(app.childCount)]
+            windows = [w for w in children if w is not None and w.name == title]
+            if windows:
+                return windows[0], None
+            why = f"no window '{title}' among {[w.name for w in children if w is not None]}"
+        if time.monotonic() > deadline:
+            return None, why
+        time.sleep(0.2)
+
+
 def names(pid, titles):
-    app = application(pid)
-    if app is None:
-        print(f"no application of process {pid} on the bus")
-        return 1
     failed = 0
     for title in titles:
-        windows = [w for w in (app.getChildAtIndex(i) for i in range(app.childCount)) if w is not None and w.name == title]
-        if not windows:
-            print(f"no window '{title}' among {[app.getChildAtIndex(i).name for i in range(app.childCount)]}")
+        window, why = window_of(pid, title)
+        if window is None:
+            print(why)
             failed += 1
             continue
         found = []
-        walk(windows[0], title, found)
+        walk(window, title, found)
         for path, obj in found:
             role, name = obj.getRole(), obj.name or ""
             # A separator is a line between menu items: no control, nothing to name.

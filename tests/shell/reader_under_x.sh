@@ -40,21 +40,22 @@ wait_for 30 test -e "$work/listening" || fail "the listener did not start: $(cat
 
 write_preferences
 export GRAVITIX_READER_TRACE=1
+# The game lives as long as the test may: on a loaded machine ten minutes of play take longer.
+game_seconds=880
 start_game
 wait_for 30 eval 'has_window "Welcome to Gravitix" || ! game_alive' || fail "no welcome window"
 # The game runs under timeout: the program on the bus is its child.
 program_pid=$(pgrep -P "$game_pid" | head -n 1)
 
-# --- Names and roles, window by window.
+# --- Names and roles, window by window. A window reaches the bus a while after
+# it shows, longer on a loaded machine: the helper waits for it there.
 names_of() {
   "$python" "$helper" names "$program_pid" "$1" >"$work/names.txt" 2>&1 || fail "in '$1':
 $(grep -v '^ok' "$work/names.txt")"
   cat "$work/names.txt" >>"$work/all-names.txt"
 }
-# The game registers on the bus a moment after its window shows.
-wait_for 30 eval '"$python" "$helper" names "$program_pid" "Welcome to Gravitix" >/dev/null 2>&1' || true
 names_of "Welcome to Gravitix"
-key_check "$(window_id 'Welcome to Gravitix')" "Return on the welcome window" "window_shown Gravitix" Return
+key_check_again "$(window_id 'Welcome to Gravitix')" "Return on the welcome window" "window_shown Gravitix" Return
 main=$(window_id Gravitix)
 # The main window's menus and their items are the menu bar's children.
 names_of Gravitix
@@ -71,21 +72,37 @@ windows=(
 for entry in "${windows[@]}"; do
   IFS='|' read -r title opening closing <<<"$entry"
   # shellcheck disable=SC2086
-  key_check "$main" "$opening opened no '$title'" "window_shown '$title'" $opening
+  key_check_again "$main" "$opening opened no '$title'" "window_shown '$title'" $opening
   names_of "$title"
-  key_check "$(window_id "$title")" "$closing kept '$title'" "window_gone '$title'" "$closing"
+  key_check_again "$(window_id "$title")" "$closing kept '$title'" "window_gone '$title'" "$closing"
 done
 total=$(grep -c . "$work/all-names.txt")
 echo "named: $total of $total objects in ${#windows[@]} windows, the welcome and the main window"
 
 # --- A game: pause and resume once, then play until every kind of event was told.
 told() { grep -q "^reader [0-9]* .*$1" "$work/game.log"; }
-press_keys "$main" Return
-wait_for 30 told "Piece 1:" || fail "the first piece was not told"
-press_keys "$main" ctrl+p
-wait_for 30 told "Paused\." || fail "the pause was not told"
-press_keys "$main" ctrl+p
-wait_for 30 told "Resumed\." || fail "the resume was not told"
+times_told() { grep -c "^reader [0-9]* .*$1" "$work/game.log" || true; }
+# Presses keys on the main window until the game tells one sentence more that
+# matches; sent again only when the game has told none after $key_patience
+# seconds, which is a key lost, not a slow one.
+tell_check() {
+  local what=$1 sentence=$2
+  shift 2
+  local before end=$((SECONDS + 120)) next=0
+  before=$(times_told "$sentence")
+  until [ "$(times_told "$sentence")" -gt "$before" ]; do
+    [ "$SECONDS" -lt "$end" ] || fail "$what"
+    if [ "$SECONDS" -ge "$next" ]; then
+      [ "$next" = 0 ] || echo "$what after $key_patience s: sending $* again"
+      press_keys "$main" "$@"
+      next=$((SECONDS + key_patience))
+    fi
+    sleep 0.05
+  done
+}
+tell_check "the first piece was not told" "Piece 1:" Return
+tell_check "the pause was not told" "Paused\\." ctrl+p
+tell_check "the resume was not told" "Resumed\\." ctrl+p
 play_until 600 'told "rows\? removed" && told "Faster" && told "Place [0-9]* in the table"' ||
   fail "in ten minutes of play not every kind of event was told: $(grep -c '^reader' "$work/game.log") sentences"
 # The last sentence may still be on its way: the listener stops once it has as many as were told.

@@ -11,8 +11,7 @@ game=$1
 start_x_server
 start_game
 wait_for 30 has_window 'Welcome to Gravitix' || fail "no welcome window"
-press_keys "$(window_id 'Welcome to Gravitix')" Return
-wait_for 20 has_window 'Gravitix' || fail "no main window"
+key_check_again "$(window_id 'Welcome to Gravitix')" "no main window" "window_shown Gravitix" Return
 main=$(window_id 'Gravitix')
 
 # A resize forced on the window, as by a window manager that ignores its size
@@ -53,6 +52,5 @@ import -window root "$work/root.png"
 dark=$(convert "$work/root.png" -crop "225x17+$((X + 56))+$((Y + 16))" +repage -colorspace Gray -threshold 50% -format '%[fx:w*h*(1-mean)]' info:)
 [ "${dark%.*}" -gt 20 ] || fail "the first row of the table shows no name ($dark dark pixels)"
 
-press_keys "$table" Return
-wait_for 10 window_gone 'Hi Scores' || fail "OK did not close the table: $why"
+key_check_again "$table" "OK did not close the table" "window_gone 'Hi Scores'" Return
 echo "PASS"

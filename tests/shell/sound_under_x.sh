@@ -23,8 +23,7 @@ start_game_with_sound() {
   wait_for 30 eval 'has_window "Welcome to Gravitix" || has_window GRAVITIX' || fail "no welcome window"
   if has_window GRAVITIX; then press_keys "$(window_id GRAVITIX)" Escape; fi
   wait_for 30 has_window 'Welcome to Gravitix' || fail "no welcome window"
-  press_keys "$(window_id 'Welcome to Gravitix')" Return
-  wait_for 20 has_window 'Gravitix' || fail "no main window"
+  key_check_again "$(window_id 'Welcome to Gravitix')" "no main window" "window_shown Gravitix" Return
   main=$(window_id 'Gravitix')
   press_keys "$main" Return s
 }

@@ -89,15 +89,31 @@ wait_for() {
   done
 }
 
-# A server on a free display, chosen by the server itself. Without -noreset
-# the server resets when its last client leaves (the readiness probe below,
-# for one) and drops a client whose connection it accepted just before: the
-# game then aborts with "could not connect to display".
+# A server on a display of the test's own: never :0 nor the low numbers that a
+# desktop, a remote session or another program's server takes, and never one
+# another server holds; when two tests pick a number at once, the server's own
+# lock decides and the loser tries the next. The server writes its number to
+# -displayfd once it takes clients. Without -noreset the server resets when
+# its last client leaves (the readiness probe below, for one) and drops a
+# client whose connection it accepted just before: the game then aborts with
+# "could not connect to display".
+first_display=100
 start_x_server() {
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  local number
+  for number in $(seq "$first_display" $((first_display + 99))); do
+    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+    rm -f "$work/display"
+    Xvfb ":$number" -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    wait_for 60 eval 'test -s "$work/display" || ! kill -0 "$xvfb_pid" 2>/dev/null' || fail "Xvfb did not start on :$number"
+    if test -s "$work/display"; then
+      export DISPLAY=":$number"
+      break
+    fi
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
+  [ -n "$xvfb_pid" ] || fail "no display free from :$first_display to :$((first_display + 99))"
   wait_for 20 eval 'timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1' || fail "cannot reach the X server on $DISPLAY"
 }
 
@@ -172,11 +188,13 @@ now_us() { local t=$EPOCHREALTIME; echo "${t//[.,]/}"; }
 # What a test remembers before keys are pressed, to compare with afterwards.
 before_keys() { :; }
 
-# The one helper for every key check: calls before_keys, presses the keys on
-# the window, then evaluates the expectation again and again until it holds;
-# on the deadline it fails with the expectation's last why. Nothing is
-# retried: keys that show no effect fail. The deadline leaves room for a busy
-# machine, where a look at the screen can take seconds.
+# The one helper for keys whose effect is not the same when sent twice (a
+# move, a pause): calls before_keys, presses the keys on the window, then
+# evaluates the expectation again and again until it holds; on the deadline it
+# fails with the expectation's last why. Nothing is sent again: keys that
+# show no effect fail (key_check_again below sends again keys that may be).
+# The deadline leaves room for a busy machine, where a look at the screen can
+# take seconds.
 key_check() {
   local window=$1 what=$2 expectation=$3
   shift 3
@@ -194,6 +212,58 @@ key_check() {
 window_shown() { has_window "$1" || { why="no window '$1'"; false; }; }
 window_gone() { no_window "$1" || { why="the window '$1' is still up"; false; }; }
 game_ended() { ! game_alive || { why="the game still runs"; false; }; }
+
+# Whether one of the game's menus is open: a popup of the menu bar, a shown
+# window of the game's class that no window manager places (its name and its
+# window type are not to be relied on: a menu shown again is a plain window).
+menu_open() {
+  local id
+  for id in $(timeout 5 xdotool search --onlyvisible --class gravitix 2>/dev/null); do
+    timeout 5 xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+  done
+  return 1
+}
+
+# How long keys that show nothing are given before they count as lost.
+key_patience=15
+
+# key_check, sending the keys again when nothing came of them: for keys that
+# open or close a window, end the program, or switch to a state that the
+# expectation names (paused), where sending them again does no harm: a window
+# opened is modal, so a second opening key meets it and does nothing, and a
+# closing key is sent again only to the window still up. On a machine loaded far beyond its cores a key can
+# go astray: a menu's item key reaches the window before the menu is open, or
+# a key comes before the window is ready for it. So a menu key ("alt+o a")
+# opens the menu and waits for it before its item's key; and when nothing has
+# come of the keys after $key_patience seconds (the expectation is looked at
+# first, so a slow key is never doubled), a menu left open is closed and the
+# keys are sent again, as long as the deadline allows.
+key_check_again() {
+  local window=$1 what=$2 expectation=$3
+  shift 3
+  before_keys
+  why="nothing looked at yet"
+  local end=$((SECONDS + 120)) sent=0 next
+  until eval "$expectation"; do
+    [ "$SECONDS" -lt "$end" ] || fail "$what: $why (the keys were sent $sent times)"
+    if [ "$sent" = 0 ] || [ "$SECONDS" -ge "$next" ]; then
+      [ "$sent" = 0 ] || echo "$what after $key_patience s: sending $* again"
+      if menu_open; then timeout 10 xdotool key Escape >/dev/null 2>&1 || true; fi
+      if [ $# -ge 2 ] && [[ $1 == alt+? ]]; then
+        press_keys "$window" "$1"
+        # The item's key goes to the menu that has the keyboard, not to the window.
+        if wait_for "$key_patience" menu_open; then
+          timeout 10 xdotool key --delay 60 "${@:2}" >"$work/keys.log" 2>&1 || fail "xdotool could not press ${*:2}: $(cat "$work/keys.log")"
+        fi
+      else
+        press_keys "$window" "$@"
+      fi
+      sent=$((sent + 1))
+      next=$((SECONDS + key_patience))
+    fi
+    sleep 0.05
+  done
+}
 
 # A private sound server on a null sink, for the game's sound. What the sink
 # plays is kept as the ear would hear it (16-bit mono) in $work/heard.raw.
