@@ -52,16 +52,8 @@ Controls::Controls(Session& session, Tape& tape, const Engine& engine, const Scr
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
     }
-    connect(&keyTimer, &QTimer::timeout, this, [this] {
-        for (const int move : keyRepeat.due())
-            input(move);
-        schedule(keyRepeat, keyTimer);
-    });
-    connect(&padTimer, &QTimer::timeout, this, [this] {
-        for (const int move : padRepeat.due())
-            input(move);
-        schedule(padRepeat, padTimer);
-    });
+    connect(&keyTimer, &QTimer::timeout, this, [this] { moveAsDue(keyRepeat, keyTimer); });
+    connect(&padTimer, &QTimer::timeout, this, [this] { moveAsDue(padRepeat, padTimer); });
     hotplugTimer.setInterval(hotplugInterval);
     connect(&hotplugTimer, &QTimer::timeout, this, [this] {
         pollPads();
@@ -93,13 +85,17 @@ void Controls::schedule(const KeyRepeat& repeat, QTimer& timer)
     timer.start(static_cast<int>(std::max<std::int64_t>(0, *next - clock())));
 }
 
+void Controls::moveAsDue(KeyRepeat& repeat, QTimer& timer)
+{
+    for (const int move : repeat.due())
+        input(move);
+    schedule(repeat, timer);
+}
+
 void Controls::repeatsDue()
 {
-    for (auto [repeat, timer] : {std::pair{&keyRepeat, &keyTimer}, std::pair{&padRepeat, &padTimer}}) {
-        for (const int move : repeat->due())
-            input(move);
-        schedule(*repeat, *timer);
-    }
+    moveAsDue(keyRepeat, keyTimer);
+    moveAsDue(padRepeat, padTimer);
 }
 
 bool Controls::timersRunning() const { return keyTimer.isActive() || padTimer.isActive() || hotplugTimer.isActive(); }

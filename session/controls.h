@@ -89,6 +89,8 @@ public:
 private:
     void input(int code);
     void schedule(const KeyRepeat& repeat, QTimer& timer);
+    // Makes the moves now due and waits for the next.
+    void moveAsDue(KeyRepeat& repeat, QTimer& timer);
     void padEvent(const PadEvent& event);
     void pauseIfRunning();
     void watchForPads();

@@ -160,6 +160,12 @@ TEST_F(ControlsTest, QuietPadsWakeNothing)
     EXPECT_FALSE(controls->timersRunning());
     pads.send(padStartAction, true);
     ASSERT_TRUE(waitFor([&] { return pads.polls > polls; }));
+
+    // A file that ends stays readable for ever: it wakes the game once, then
+    // is watched no more while its pad is listed.
+    pads.wire.end();
+    idle(300);
+    EXPECT_LE(pads.polls, polls + 3) << "an ended file kept waking the game";
 }
 
 // A pad plugged in later is seen when the pad folder changes: the module is

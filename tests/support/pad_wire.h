@@ -18,13 +18,20 @@ public:
     ~PadWire()
     {
         ::close(ends[0]);
-        ::close(ends[1]);
+        if (ends[1] >= 0)
+            ::close(ends[1]);
     }
     PadWire(const PadWire&) = delete;
     PadWire& operator=(const PadWire&) = delete;
 
     std::string file() const { return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(ends[0]); }
     void signal() const { (void)!::write(ends[1], "x", 1); }
+    // The writing end closed: the file ends, as a pad's node does when it is pulled out.
+    void end()
+    {
+        ::close(ends[1]);
+        ends[1] = -1;
+    }
 
 private:
     int ends[2] = {-1, -1};
